@@ -1,0 +1,26 @@
+#include "commands/message_row.h"
+#include "commands/palette_commands.h"
+#include "commands/palette_file.h"
+
+namespace krombix {
+
+Point onWriteFailure(Editor& editor) {
+    showMessage(editor, "UNABLE TO WRITE FILE TO DISK - HIT ANY KEY");
+    return editor.trap.resumeAt(Point::FileFailureResume);
+}
+
+Point onReadFailure(Editor& editor) {
+    showMessage(editor, "UNABLE TO READ FILE FROM DISK - HIT ANY KEY");
+    return editor.trap.resumeAt(Point::FileFailureResume);
+}
+
+Point fileFailureResume(Editor& editor) {
+    // Closing cannot fail here: a file being written is dropped, and its target kept as it was.
+    editor.files.closeAfterFailure(kPaletteFileNumber);
+    playFailureTones(editor);
+    editor.console.waitChar();
+    clearMessageRow(editor, kLongClear);
+    return Point::Refresh;
+}
+
+}  // namespace krombix

@@ -1,0 +1,27 @@
+#include "commands/map_format.h"
+#include "commands/message_row.h"
+#include "commands/palette_commands.h"
+#include "commands/palette_file.h"
+
+namespace krombix {
+
+Point loadPalette(Editor& editor) {
+    auto name = askFileName(editor, "name of MAP file to load?");
+    if (!name) return Point::Refresh;
+    editor.trap.arm(Handler::ReadFailure);
+    editor.files.openForReading(kPaletteFileNumber, *name);
+    PaletteTable& working = editor.store.working;
+    for (int i = 0; i < kPaletteSize; ++i) {
+        auto entry = static_cast<std::size_t>(i);
+        std::string line = editor.files.readLine(kPaletteFileNumber);
+        parseMapLine(line, working.red[entry], working.green[entry], working.blue[entry]);
+        editor.store.loaded.copyEntryFrom(working, i);
+    }
+    playSuccessTones(editor);
+    editor.files.close(kPaletteFileNumber);
+    clearMessageRow(editor, kShortClear);
+    editor.paletteName = *name;
+    return Point::Refresh;
+}
+
+}  // namespace krombix

@@ -1,0 +1,64 @@
+#include "commands/message_row.h"
+
+namespace krombix {
+
+namespace {
+
+constexpr int kPromptColumn = 3;
+constexpr int kFileNameColumn = 32;
+
+bool isCancel(std::string_view answer) { return answer == "none" || answer == "NONE"; }
+
+// Blanks and commas cannot stand in a file name.
+bool isRefusedName(std::string_view answer) {
+    return answer.find_first_of(", ") != std::string_view::npos;
+}
+
+}  // namespace
+
+void clearMessageRow(Editor& editor, int width) {
+    editor.console.moveCursor(kMessageRow, kPromptColumn);
+    editor.console.printLine(std::string(static_cast<std::size_t>(width), ' '));
+}
+
+void showPrompt(Editor& editor, std::string_view prompt) {
+    clearMessageRow(editor, kShortClear);
+    editor.console.moveCursor(kMessageRow, kPromptColumn);
+    editor.console.setTextColour(kPromptColour);
+    editor.console.printLine(prompt);
+}
+
+void showMessage(Editor& editor, std::string_view message) {
+    clearMessageRow(editor, kLongClear);
+    editor.console.moveCursor(kMessageRow, kMessageColumn);
+    editor.console.setTextColour(kAnswerColour);
+    editor.console.printLine(message);
+}
+
+std::optional<std::string> askFileName(Editor& editor, std::string_view prompt) {
+    showPrompt(editor, prompt);
+    editor.console.setTextColour(kAnswerColour);
+    for (;;) {
+        editor.console.moveCursor(kMessageRow, kFileNameColumn);
+        std::string answer = editor.console.readLine();
+        if (answer.empty()) answer = editor.paletteName;
+        if (isCancel(answer)) {
+            editor.console.beep();
+            clearMessageRow(editor, kShortClear);
+            return std::nullopt;
+        }
+        if (!isRefusedName(answer)) return answer;
+        // Refused: asked again over the old answer, with the prompt left standing.
+        editor.console.beep();
+    }
+}
+
+void playSuccessTones(Editor& editor) {
+    for (int frequency = 100; frequency <= 500; frequency += 50) editor.console.tone(frequency, 1);
+}
+
+void playFailureTones(Editor& editor) {
+    for (int frequency = 200; frequency >= 100; frequency -= 50) editor.console.tone(frequency, 5);
+}
+
+}  // namespace krombix

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/editor.h"
+
+namespace krombix {
+
+inline constexpr int kMessageRow = 16;
+inline constexpr int kShortClear = 53;  // columns 3..55, around prompts
+inline constexpr int kLongClear = 58;   // columns 3..60, around messages and the zero-out question
+inline constexpr int kMessageColumn = 15;
+inline constexpr int kPromptColour = 9;
+inline constexpr int kAnswerColour = 10;
+
+void clearMessageRow(Editor& editor, int width);
+
+// Prints a prompt at the start of the message row, in the prompt colour, after the short clear.
+void showPrompt(Editor& editor, std::string_view prompt);
+
+// Prints a message or question at column 15, in the answer colour, after the long clear.
+void showMessage(Editor& editor, std::string_view message);
+
+// The file name a save or load works on; nothing when the user cancelled (already beeped and
+// cleared). An empty answer stands for the palette name.
+std::optional<std::string> askFileName(Editor& editor, std::string_view prompt);
+
+void playSuccessTones(Editor& editor);
+void playFailureTones(Editor& editor);
+
+}  // namespace krombix

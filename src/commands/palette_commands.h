@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/editor.h"
+
+namespace krombix {
+
+// The commands behind Enter and the key "0"; each ends at the refresh point.
+Point enterRayTraceValues(Editor& editor);
+Point loadPalette(Editor& editor);
+Point savePalette(Editor& editor);
+Point resetPalette(Editor& editor);
+Point zeroPalette(Editor& editor);
+
+// The handlers that a save and a load arm, and the point at which both resume.
+Point onWriteFailure(Editor& editor);
+Point onReadFailure(Editor& editor);
+Point fileFailureResume(Editor& editor);
+
+}  // namespace krombix

@@ -1,0 +1,10 @@
+#include "commands/palette_commands.h"
+
+namespace krombix {
+
+Point resetPalette(Editor& editor) {
+    for (int i = 0; i < kPaletteSize; ++i) editor.store.working.copyEntryFrom(editor.store.loaded, i);
+    return Point::Refresh;
+}
+
+}  // namespace krombix

@@ -1,0 +1,25 @@
+#include "commands/map_format.h"
+#include "commands/message_row.h"
+#include "commands/palette_commands.h"
+#include "commands/palette_file.h"
+
+namespace krombix {
+
+Point savePalette(Editor& editor) {
+    auto name = askFileName(editor, "name of MAP file to save as?");
+    if (!name) return Point::Refresh;
+    editor.trap.arm(Handler::WriteFailure);
+    editor.files.openForWriting(kPaletteFileNumber, *name);
+    const PaletteTable& working = editor.store.working;
+    for (std::size_t i = 0; i < kPaletteSize; ++i) {
+        editor.files.writeLine(kPaletteFileNumber,
+                               formatMapLine(working.red[i], working.green[i], working.blue[i]));
+    }
+    playSuccessTones(editor);
+    editor.files.close(kPaletteFileNumber);
+    clearMessageRow(editor, kShortClear);
+    editor.paletteName = *name;
+    return Point::Refresh;
+}
+
+}  // namespace krombix

@@ -1,0 +1,27 @@
+#include "commands/message_row.h"
+#include "commands/palette_commands.h"
+#include "services/conversions.h"
+
+namespace krombix {
+
+namespace {
+
+// Only Y and N answer the question; every other key is read and ignored.
+bool confirmZeroing(Editor& editor) {
+    for (;;) {
+        std::string answer = toUpper(editor.console.waitChar());
+        if (answer == "N") return false;
+        if (answer == "Y") return true;
+    }
+}
+
+}  // namespace
+
+Point zeroPalette(Editor& editor) {
+    showMessage(editor, "ZEROING OUT PALETTE - ARE YOU SURE? (Y / N)");
+    if (confirmZeroing(editor)) editor.store.working = PaletteTable{};
+    clearMessageRow(editor, kLongClear);
+    return Point::Refresh;
+}
+
+}  // namespace krombix

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+#include "platform/screen_image.h"
+#include "services/end_program.h"
+
+namespace krombix {
+
+class VgaDisplay;
+class TextGrid;
+class TonePlayer;
+class Keyboard;
+
+// Display mode numbers as `setDisplayMode` takes them.
+inline constexpr int kTextMode = 0;
+inline constexpr int kGraphicsMode = 12;
+
+// The screen, keyboard and speaker services. Every failure is raised with `raiseFailure`.
+class Console {
+public:
+    Console(Machine& machine, EndSteps& endSteps);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // Text grid and number format.
+    void clearScreen();
+    void moveCursor(int row, int column);
+    void setTextColour(int attribute);
+    void printLine(std::string_view text);
+    void printNumber(std::int16_t value);
+    void printNumber(float value);
+    void printNumber(double value);
+    void printNumberLine(std::int16_t value);
+    void printNumberLine(float value);
+    void printNumberLine(double value);
+
+    // Display mode, palette register, box and sound.
+    void setDisplayMode(int mode);
+    void setPaletteRegister(int attribute, std::int32_t packedColour);
+    void fillBox(int x1, int y1, int x2, int y2, int attribute);
+    void beep();
+    void tone(int frequency, float durationTicks);
+
+    // Keyboard. A key text is empty, one character, or character 0 and the scan code.
+    std::string poll();
+    std::string waitChar();
+    std::string readLine();
+
+    // Shows the screen if it changed, then sleeps until input may have arrived.
+    void idle();
+    // Hands the screen to the machine if it changed since the last time.
+    void present();
+    // The last step of the program: the machine gets the screen as it was left.
+    void finish();
+
+    const ScreenImage& screen() const;
+    int cursorRow() const;
+    int cursorColumn() const;
+    int textColour() const;
+    Machine& machine() { return machine_; }
+
+private:
+    Machine& machine_;
+    std::unique_ptr<VgaDisplay> display_;
+    std::unique_ptr<TextGrid> grid_;
+    std::unique_ptr<TonePlayer> tones_;
+    std::unique_ptr<Keyboard> keyboard_;
+};
+
+}  // namespace krombix

@@ -1,0 +1,63 @@
+#include "console/tone_player.h"
+
+#include <cmath>
+
+#include "services/failure.h"
+
+namespace krombix {
+
+namespace {
+
+constexpr double kNanosecondsPerTick = 65536.0 * 1e9 / 1193180.0;
+constexpr double kMostTicks = 65535.0;
+constexpr int kLowestFrequency = 37;
+constexpr int kHighestFrequency = 32767;
+
+bool isSoundingFrequency(int frequency) {
+    return frequency >= kLowestFrequency && frequency <= kHighestFrequency;
+}
+
+}  // namespace
+
+Instant ticksToDuration(double ticks) {
+    return Instant{std::llround(ticks * kNanosecondsPerTick)};
+}
+
+TonePlayer::TonePlayer(Machine& machine) : machine_(machine) {}
+
+void TonePlayer::tone(int frequency, float durationTicks) {
+    // Written so that NaN fails as well.
+    if (!(durationTicks >= 0.0f) || std::nearbyint(durationTicks) > kMostTicks) {
+        raiseFailure(error::kIllegalFunctionCall);
+    }
+    if (durationTicks == 0.0f) {
+        stop();
+        return;
+    }
+    waitForSoundingTone();
+    if (frequency != 0 && !isSoundingFrequency(frequency)) {
+        raiseFailure(error::kIllegalFunctionCall);
+    }
+    const Instant duration = ticksToDuration(durationTicks);
+    machine_.startTone(frequency, duration);
+    toneEnds_ = machine_.now() + duration;
+}
+
+void TonePlayer::beep() {
+    waitForSoundingTone();
+    machine_.consoleBeep();
+}
+
+void TonePlayer::stop() {
+    machine_.stopTone();
+    toneEnds_.reset();
+}
+
+bool TonePlayer::sounding() const { return toneEnds_ && machine_.now() < *toneEnds_; }
+
+void TonePlayer::waitForSoundingTone() {
+    if (sounding()) machine_.sleepUntil(*toneEnds_);
+    toneEnds_.reset();
+}
+
+}  // namespace krombix

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/machine.h"
+
+namespace krombix {
+
+// One clock tick of the PC timer: 65536 / 1193180 s, about 54.9 ms.
+Instant ticksToDuration(double ticks);
+
+// Plays tones one after another in the background: each tone waits for the one before it to end,
+// starts, and returns at once. The machine ends each tone by itself when its time is up.
+class TonePlayer {
+public:
+    explicit TonePlayer(Machine& machine);
+
+    // 37..32767 Hz sounds, 0 is a silent pause; a duration of 0 stops a sounding tone.
+    // Bad durations raise failure 5 at once, bad frequencies after the tone before has ended.
+    void tone(int frequency, float durationTicks);
+    // The console beep, after a sounding tone has ended.
+    void beep();
+    // Silences any tone at once: the end step of the program.
+    void stop();
+
+    bool sounding() const;
+
+private:
+    void waitForSoundingTone();
+
+    Machine& machine_;
+    std::optional<Instant> toneEnds_;
+};
+
+}  // namespace krombix

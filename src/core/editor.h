@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+#include "core/loop_point.h"
+#include "core/palette_store.h"
+#include "services/end_program.h"
+#include "services/failure_trap.h"
+#include "services/text_file.h"
+
+namespace krombix {
+
+// The editing state, which lives for the whole run, and the services it works through.
+struct Editor {
+    Console& console;
+    TextFiles& files;
+    EndSteps& endSteps;
+    FailureTrap<Handler> trap;
+
+    PaletteStore store;
+    WorkingColour colour;
+    float colourNumber = 0;
+    float menuItem = 1;
+    std::string paletteName = "none";
+};
+
+}  // namespace krombix

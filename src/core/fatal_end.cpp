@@ -1,0 +1,48 @@
+#include "core/fatal_end.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace krombix {
+
+namespace {
+
+std::string placeText(std::uint32_t place) {
+    char text[10];
+    std::snprintf(text, sizeof text, "%04X:%04X", (place >> 16) & 0xFFFFu, place & 0xFFFFu);
+    return text;
+}
+
+std::string fatalReport(const Failure& failure) {
+    std::string report = "\r\n";
+    report += failureMessage(failure.number);
+    if (failure.number <= 255) {
+        report += " in line No line number in module KROMBIX  at address ";
+        report += placeText(failure.place);
+    }
+    report += "\r\n";
+    return report;
+}
+
+// With a person at the console the report stays until a key is pressed.
+void waitForAcknowledgement(Machine& machine) {
+    machine.writeStandardOutput("\r\nHit any key to return to system");
+    machine.sleepUntil(machine.now() + std::chrono::milliseconds(500));
+    while (machine.nextKey()) {
+    }
+    while (!machine.nextKey()) machine.waitForInput(std::nullopt);
+    machine.writeStandardOutput("\r\n");
+}
+
+}  // namespace
+
+void fatalEnd(Editor& editor, const Failure& failure) {
+    Machine& machine = editor.console.machine();
+    machine.writeStandardOutput(fatalReport(failure));
+    editor.endSteps.runAll();
+    if (machine.standardStreamsAreConsole()) waitForAcknowledgement(machine);
+    throw ProgramEnd{};
+}
+
+}  // namespace krombix

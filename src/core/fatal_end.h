@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/editor.h"
+#include "services/failure.h"
+
+namespace krombix {
+
+// A failure that no handler can take: the report on the standard output, then the end.
+[[noreturn]] void fatalEnd(Editor& editor, const Failure& failure);
+
+}  // namespace krombix

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/editor.h"
+
+namespace krombix {
+
+// The poll point: waits for a key that has a handler and hands control to it.
+Point dispatchKey(Editor& editor);
+Point dispatchEnter(Editor& editor);
+
+}  // namespace krombix

@@ -1,0 +1,89 @@
+#include "core/krombix.h"
+
+#include "commands/palette_commands.h"
+#include "console/console.h"
+#include "core/editor.h"
+#include "core/fatal_end.h"
+#include "core/key_dispatch.h"
+#include "core/menu_bar.h"
+#include "core/shutdown.h"
+#include "panels/info_panels.h"
+#include "services/text_file.h"
+
+namespace krombix {
+
+namespace {
+
+// Runs the code of one point and names the point at which the loop goes on.
+Point runPoint(Editor& editor, Point point) {
+    switch (point) {
+        case Point::StartUp:
+            return startUp(editor);
+        case Point::Refresh:
+            return refreshPanels(editor);
+        case Point::Menu:
+            return drawMenuBar(editor);
+        case Point::Poll:
+            return dispatchKey(editor);
+        case Point::OnModeFailure:
+            return onModeFailure(editor);
+        case Point::EndAfterModeFailure:
+            endAfterModeFailure(editor);
+        case Point::OnWriteFailure:
+            return onWriteFailure(editor);
+        case Point::OnReadFailure:
+            return onReadFailure(editor);
+        case Point::FileFailureResume:
+            return fileFailureResume(editor);
+    }
+    return Point::Poll;
+}
+
+Point handlerPoint(Handler handler) {
+    switch (handler) {
+        case Handler::ModeFailure:
+            return Point::OnModeFailure;
+        case Handler::WriteFailure:
+            return Point::OnWriteFailure;
+        case Handler::ReadFailure:
+            return Point::OnReadFailure;
+    }
+    return Point::OnModeFailure;
+}
+
+// A failure abandons whatever was under way and lands here, at the top of the loop; the armed
+// handler then runs as a point of the loop, with nothing of the interrupted work to return into.
+[[noreturn]] void runLoop(Editor& editor, Point point) {
+    for (;;) {
+        try {
+            point = runPoint(editor, point);
+        } catch (const Failure& failure) {
+            point = handlerPoint(editor.trap.take(failure));
+        }
+    }
+}
+
+}  // namespace
+
+int runKrombix(Machine& machine, const EditorSetup& setup) {
+    EndSteps endSteps;
+    TextFiles files;
+    endSteps.add([&files] { files.closeAll(); });
+    Console console(machine, endSteps);
+    Editor editor{console, files, endSteps, {}, {}, {}, 0, 1, "none"};
+    if (setup) setup(editor.store);
+    try {
+        try {
+            runLoop(editor, Point::StartUp);
+        } catch (const FatalFailure& fatal) {
+            fatalEnd(editor, fatal.failure);
+        }
+    } catch (const ProgramEnd&) {
+        console.finish();
+    }
+    return 0;
+}
+
+int runKrombix(Machine& machine) { return runKrombix(machine, nullptr); }
+
+}  // namespace krombix

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/editor.h"
+
+namespace krombix {
+
+inline constexpr int kFrameRows = 19;
+inline constexpr int kFrameWidth = 76;
+
+// The 19 rows of the frame in code page 437, each 76 characters.
+const std::array<std::string, kFrameRows>& frameRows();
+
+// Prints the frame once, from the cursor at row 1, column 1, in the text colour in effect.
+void drawFrame(Editor& editor);
+
+}  // namespace krombix

@@ -1,0 +1,59 @@
+#include "platform/headless/headless_machine.h"
+
+namespace krombix {
+
+void HeadlessMachine::type(std::string_view text) {
+    for (char ch : text) pressKey(ordinaryKey(static_cast<std::uint8_t>(ch)));
+}
+
+void HeadlessMachine::present(const ScreenImage& screen, const Damage& damage) {
+    ++presentCount_;
+    damages_.push_back(damage);
+    lastScreen_ = screen;
+    if (presentObserver_) presentObserver_(screen, damage);
+}
+
+void HeadlessMachine::finish(const ScreenImage& screen) {
+    finished_ = true;
+    finalScreen_ = screen;
+    lastScreen_ = screen;
+}
+
+bool HeadlessMachine::keyDue() const {
+    return !script_.empty() && (!script_.front().at || *script_.front().at <= now_);
+}
+
+std::optional<Key> HeadlessMachine::nextKey() {
+    ++keyPolls_;
+    if (!keyDue()) return std::nullopt;
+    Key key = script_.front().key;
+    script_.pop_front();
+    return key;
+}
+
+void HeadlessMachine::waitForInput(std::optional<Instant> deadline) {
+    ++waits_;
+    if (keyDue()) return;
+    std::optional<Instant> wake = deadline;
+    if (!script_.empty()) {
+        Instant keyTime = *script_.front().at;
+        wake = wake ? std::min(*wake, keyTime) : keyTime;
+    }
+    if (!wake) throw ScriptExhausted{};
+    if (*wake > now_) now_ = *wake;
+}
+
+void HeadlessMachine::sleepUntil(Instant deadline) {
+    if (deadline > now_) now_ = deadline;
+}
+
+void HeadlessMachine::startTone(int frequency, Instant duration) {
+    tones_.push_back({frequency, now_, duration});
+}
+
+void HeadlessMachine::stopTone() {
+    // A tone cut short keeps its record; the stop is recorded beside it.
+    toneStops_.push_back(now_);
+}
+
+}  // namespace krombix

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/machine.h"
+
+namespace krombix {
+
+// A machine without any display: the program can only report, on standard output, what it
+// leaves on the text screen when it ends (the mode-failure lines).
+std::unique_ptr<Machine> openNoDisplayMachine();
+
+}  // namespace krombix

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/screen_image.h"
+
+namespace krombix {
+
+// A key as a PC keyboard reports it. Character 0 or 224 marks an extended key, told apart by
+// its scan code. Ctrl+Break arrives as character 0 with scan code 0.
+struct Key {
+    std::uint8_t character = 0;
+    std::uint8_t scanCode = 0;
+    bool operator==(const Key&) const = default;
+};
+
+namespace scan {
+inline constexpr std::uint8_t kBreak = 0;
+inline constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
+inline constexpr std::uint8_t kHome = 71;
+inline constexpr std::uint8_t kUp = 72;
+inline constexpr std::uint8_t kPageUp = 73;
+inline constexpr std::uint8_t kLeft = 75;
+inline constexpr std::uint8_t kRight = 77;
+inline constexpr std::uint8_t kEnd = 79;
+inline constexpr std::uint8_t kDown = 80;
+inline constexpr std::uint8_t kPageDown = 81;
+inline constexpr std::uint8_t kInsert = 82;
+inline constexpr std::uint8_t kDelete = 83;
+inline constexpr std::uint8_t kCtrlLeft = 115;
+inline constexpr std::uint8_t kCtrlRight = 116;
+inline constexpr std::uint8_t kCtrlEnd = 117;
+inline constexpr std::uint8_t kF11 = 133;
+inline constexpr std::uint8_t kF12 = 134;
+}  // namespace scan
+
+constexpr Key extendedKey(std::uint8_t scanCode) { return Key{0, scanCode}; }
+constexpr Key ordinaryKey(std::uint8_t character) { return Key{character, 0}; }
+
+// Time on the machine's monotonic clock, from an arbitrary origin.
+using Instant = std::chrono::nanoseconds;
+
+// The one boundary to the outside world: display, keyboard, speaker, clock, standard output.
+class Machine {
+public:
+    virtual ~Machine() = default;
+
+    // Whether the 640 x 480, 16-colour graphics mode can be shown.
+    virtual bool hasGraphicsMode() const = 0;
+    // Show the screen. Called whenever the program is about to wait for input.
+    virtual void present(const ScreenImage& screen, const Damage& damage) = 0;
+    // Called once as the program ends, with the screen as it was left (text mode).
+    virtual void finish(const ScreenImage& screen) = 0;
+
+    // The oldest waiting key, without waiting.
+    virtual std::optional<Key> nextKey() = 0;
+    // Sleep until a key may be waiting or the deadline (if any) has passed.
+    virtual void waitForInput(std::optional<Instant> deadline) = 0;
+
+    virtual Instant now() const = 0;
+    virtual void sleepUntil(Instant deadline) = 0;
+
+    // Sound a square wave from now for the given time; it ends by itself. Frequency 0 is silence.
+    virtual void startTone(int frequency, Instant duration) = 0;
+    // Silence a sounding tone at once.
+    virtual void stopTone() = 0;
+    // The system's standard beep.
+    virtual void consoleBeep() = 0;
+
+    virtual void writeStandardOutput(std::string_view bytes) = 0;
+    // Whether standard input and standard output are both the console (not redirected).
+    virtual bool standardStreamsAreConsole() const = 0;
+};
+
+}  // namespace krombix

@@ -1,0 +1,196 @@
+#include "platform/sdl/sdl_machine.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <thread>
+
+#include "console/vga_font.h"
+#include "platform/sdl/frame_converter.h"
+#include "platform/sdl/key_mapping.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace krombix {
+
+namespace {
+
+// A PC keyboard buffer is small too; keys beyond it are dropped rather than piling up.
+constexpr std::size_t kKeyBufferSize = 64;
+
+bool displayIsSet() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
+class SdlMachine final : public Machine {
+public:
+    SdlMachine(std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlAudio> audio)
+        : window_(std::move(window)), audio_(std::move(audio)) {
+        SDL_StartTextInput();
+    }
+    ~SdlMachine() override {
+        audio_.reset();
+        window_.reset();
+        SDL_Quit();
+    }
+
+    bool hasGraphicsMode() const override { return true; }
+
+    void present(const ScreenImage& screen, const Damage& damage) override {
+        if (!window_) return;
+        RowSpan rows = converter_.convert(screen, damage);
+        if (rows.count > 0 || !shown_) window_->show(converter_, rows);
+        shown_ = true;
+    }
+
+    void finish(const ScreenImage&) override {
+        if (audio_) audio_->drain(std::chrono::seconds(1));
+        audio_.reset();
+        window_.reset();
+    }
+
+    std::optional<Key> nextKey() override {
+        pumpEvents();
+        if (keys_.empty()) return std::nullopt;
+        Key key = keys_.front();
+        keys_.pop_front();
+        return key;
+    }
+
+    void waitForInput(std::optional<Instant> deadline) override {
+        pumpEvents();
+        if (!keys_.empty()) return;
+        if (!deadline) {
+            waitForEvent(-1);
+        } else if (*deadline > now()) {
+            waitForEvent(millisecondsUntil(*deadline));
+        }
+    }
+
+    Instant now() const override {
+        return std::chrono::duration_cast<Instant>(
+            std::chrono::steady_clock::now().time_since_epoch());
+    }
+
+    // Events are still taken while sleeping, so that the window redraws and keys are kept.
+    void sleepUntil(Instant deadline) override {
+        for (Instant left = deadline - now(); left.count() > 0; left = deadline - now()) {
+            if (left < std::chrono::milliseconds(2)) {
+                std::this_thread::sleep_for(left);
+            } else {
+                waitForEvent(static_cast<int>(left / std::chrono::milliseconds(1)) - 1);
+            }
+        }
+    }
+
+    void startTone(int frequency, Instant duration) override {
+        if (audio_) audio_->startTone(frequency, duration);
+    }
+    void stopTone() override {
+        if (audio_) audio_->stopTone();
+    }
+    void consoleBeep() override {
+        if (audio_) audio_->beep();
+    }
+
+    void writeStandardOutput(std::string_view bytes) override {
+        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        std::fflush(stdout);
+    }
+    bool standardStreamsAreConsole() const override { return isatty(0) && isatty(1); }
+
+private:
+    int millisecondsUntil(Instant deadline) const {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now()).count();
+        return static_cast<int>(std::clamp<long long>(left, 1, INT_MAX));
+    }
+
+    // Waits for one event (without limit when `milliseconds` is negative), then takes the rest.
+    void waitForEvent(int milliseconds) {
+        SDL_Event event;
+        int got = milliseconds < 0 ? SDL_WaitEvent(&event)
+                                   : SDL_WaitEventTimeout(&event, std::max(milliseconds, 1));
+        if (got == 1) handle(event);
+        pumpEvents();
+    }
+
+    void pumpEvents() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) == 1) handle(event);
+    }
+
+    void queueKey(Key key) {
+        if (keys_.size() < kKeyBufferSize) keys_.push_back(key);
+    }
+
+    void handle(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_KEYDOWN:
+                if (auto key = keyForKeyPress(event.key.keysym.sym, event.key.keysym.mod)) {
+                    queueKey(*key);
+                }
+                break;
+            case SDL_TEXTINPUT:
+                for (Key key : keysForText(event.text.text)) queueKey(key);
+                break;
+            case SDL_QUIT: queueKey(ordinaryKey(27)); break;
+            case SDL_WINDOWEVENT: handleWindowEvent(event.window.event); break;
+            default: break;
+        }
+    }
+
+    // Closing the window is taken as Esc. During line entry Esc only erases the line; the
+    // window then stays until the entry is ended and Esc is pressed in the menu.
+    void handleWindowEvent(Uint8 what) {
+        switch (what) {
+            case SDL_WINDOWEVENT_CLOSE: queueKey(ordinaryKey(27)); break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                if (window_ && shown_) window_->redraw();
+                break;
+            default: break;
+        }
+    }
+
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlAudio> audio_;
+    FrameConverter converter_{kVgaFont8x16};
+    std::deque<Key> keys_;
+    bool shown_ = false;
+};
+
+void setHints() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // Ctrl+C in the launching shell ends the program as it would any other; it is not a key.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Closing the window arrives once, as a window event, not a second time as quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+}
+
+}  // namespace
+
+std::unique_ptr<Machine> openSdlMachine() {
+    if (!displayIsSet()) return nullptr;
+    setHints();
+    if (SDL_Init(0) != 0) return nullptr;
+    auto window = SdlWindow::open();
+    if (!window) {
+        SDL_Quit();
+        return nullptr;
+    }
+    return std::make_unique<SdlMachine>(std::move(window), SdlAudio::open());
+}
+
+}  // namespace krombix

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/machine.h"
+
+namespace krombix {
+
+// A machine in a window of its own, with the speaker on the audio device. Nothing when no
+// display is set or SDL cannot open a window.
+std::unique_ptr<Machine> openSdlMachine();
+
+}  // namespace krombix

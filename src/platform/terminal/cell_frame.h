@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/screen_image.h"
+#include "platform/terminal/terminal_colours.h"
+
+namespace krombix {
+
+// One character cell as the terminal is to show it.
+struct DrawnCell {
+    std::uint8_t character = ' ';  // code page 437
+    TerminalColour foreground{};   // equals the background for a bare blank
+    TerminalColour background{};
+    bool underline = false;
+
+    bool isBareBlank() const { return character == ' ' && !underline; }
+    bool operator==(const DrawnCell&) const = default;
+};
+
+// The 80 x rows grid of a screen, from the top-left corner.
+struct CellFrame {
+    int rows = 0;
+    std::vector<DrawnCell> cells;
+
+    const DrawnCell& at(int row, int column) const {
+        return cells[static_cast<std::size_t>((row - 1) * ScreenImage::kColumns + (column - 1))];
+    }
+    bool operator==(const CellFrame&) const = default;
+};
+
+// Glyphs in their attribute's colour on black. In the graphics mode a cell wholly covered by one
+// non-zero attribute (the colour window) becomes a blank on that colour; the line editor's mark
+// shows inverted, or underlined in insert mode.
+CellFrame composeFrame(const ScreenImage& screen);
+
+}  // namespace krombix

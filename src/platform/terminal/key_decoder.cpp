@@ -1,0 +1,149 @@
+#include "platform/terminal/key_decoder.h"
+
+#include "platform/terminal/sequence_keys.h"
+#include "services/cp437.h"
+
+namespace krombix {
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+// Longer control sequences are not keys; they are dropped rather than held without end.
+constexpr std::size_t kLongestSequence = 32;
+
+std::uint8_t byteAt(std::string_view bytes, std::size_t index) {
+    return static_cast<std::uint8_t>(bytes[index]);
+}
+
+Key keyOfByte(std::uint8_t byte) {
+    switch (byte) {
+        case 0: return extendedKey(3);  // Ctrl+Space, as the PC reports Ctrl+@
+        case '\n': return ordinaryKey(13);
+        case 127: return ordinaryKey(8);
+        default: return ordinaryKey(byte);
+    }
+}
+
+bool isParameterByte(std::uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
+bool isIntermediateByte(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; }
+bool isFinalByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+bool isContinuationByte(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+std::size_t utf8Length(std::uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// Overlong forms, surrogates and values past U+10FFFF are refused by the second byte's range.
+bool secondByteFits(std::uint8_t lead, std::uint8_t second) {
+    if (lead == 0xE0) return second >= 0xA0;
+    if (lead == 0xED) return second < 0xA0;
+    if (lead == 0xF0) return second >= 0x90;
+    if (lead == 0xF4) return second < 0x90;
+    return true;
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes, Instant now) {
+    if (bytes.empty()) return;
+    pending_.append(bytes);
+    lastArrival_ = now;
+}
+
+std::optional<Key> KeyDecoder::poll(Instant now) {
+    const bool timedOut = now - lastArrival_ >= kSequenceTimeout;
+    while (!pending_.empty()) {
+        const Step step = decodeFront(timedOut);
+        if (step.consumed == 0) return std::nullopt;
+        pending_.erase(0, step.consumed);
+        if (step.key) return step.key;
+    }
+    return std::nullopt;
+}
+
+std::optional<Instant> KeyDecoder::sequenceDeadline() const {
+    if (pending_.empty()) return std::nullopt;
+    return lastArrival_ + kSequenceTimeout;
+}
+
+KeyDecoder::Step KeyDecoder::decodeFront(bool timedOut) const {
+    const std::uint8_t first = byteAt(pending_, 0);
+    if (first == kEsc) return decodeEscape(timedOut);
+    if (first >= 0x80) return decodeUtf8(timedOut);
+    return {1, keyOfByte(first)};
+}
+
+KeyDecoder::Step KeyDecoder::decodeEscape(bool timedOut) const {
+    if (pending_.size() == 1) return timedOut ? Step{1, ordinaryKey(27)} : Step{};
+    const char second = pending_[1];
+    if (second == '[' || second == 'O') return decodeSequence(2, second, timedOut);
+    const auto byte = static_cast<std::uint8_t>(second);
+    if (byte >= 0x20 && byte < 0x7F) return {2, keyOfAltCharacter(second)};
+    // ESC before another ESC, a control byte or UTF-8 is an Esc key of its own.
+    return {1, ordinaryKey(27)};
+}
+
+KeyDecoder::Step KeyDecoder::decodeSequence(std::size_t start, char introducer,
+                                            bool timedOut) const {
+    if (pending_.size() == start) {
+        // ESC [ or ESC O that stays alone is Alt with that key.
+        return timedOut ? Step{start, keyOfAltCharacter(introducer)} : Step{};
+    }
+    if (introducer == '[' && pending_[start] == '[') return decodeLinuxFunctionKey(timedOut);
+
+    std::size_t index = start;
+    bool intermediates = false;
+    while (index < pending_.size() && index < kLongestSequence) {
+        const std::uint8_t byte = byteAt(pending_, index);
+        if (isFinalByte(byte)) {
+            if (intermediates) return {index + 1, std::nullopt};
+            const std::string_view parameters(pending_.data() + start, index - start);
+            const char finalByte = static_cast<char>(byte);
+            return {index + 1, introducer == '['
+                                   ? keyOfControlSequence(parameters, finalByte)
+                                   : keyOfShiftedSequence(parameters, finalByte)};
+        }
+        if (isIntermediateByte(byte)) {
+            intermediates = true;
+        } else if (!isParameterByte(byte) || intermediates) {
+            // A byte that cannot stand in a sequence cuts it short; it is decoded on its own.
+            return {index, std::nullopt};
+        }
+        ++index;
+    }
+    if (index >= kLongestSequence) return {index, std::nullopt};
+    return timedOut ? Step{pending_.size(), std::nullopt} : Step{};
+}
+
+KeyDecoder::Step KeyDecoder::decodeLinuxFunctionKey(bool timedOut) const {
+    if (pending_.size() < 4) return timedOut ? Step{pending_.size(), std::nullopt} : Step{};
+    const std::uint8_t finalByte = byteAt(pending_, 3);
+    if (!isFinalByte(finalByte)) return {3, std::nullopt};
+    return {4, keyOfLinuxFunctionKey(static_cast<char>(finalByte))};
+}
+
+KeyDecoder::Step KeyDecoder::decodeUtf8(bool timedOut) const {
+    const std::uint8_t lead = byteAt(pending_, 0);
+    const std::size_t length = utf8Length(lead);
+    if (length == 0) return {1, std::nullopt};
+    const std::size_t available = pending_.size() < length ? pending_.size() : length;
+    for (std::size_t index = 1; index < available; ++index) {
+        const std::uint8_t byte = byteAt(pending_, index);
+        if (!isContinuationByte(byte) || (index == 1 && !secondByteFits(lead, byte))) {
+            return {index, std::nullopt};
+        }
+    }
+    if (available < length) return timedOut ? Step{available, std::nullopt} : Step{};
+
+    char32_t codePoint = lead & (0x7F >> length);
+    for (std::size_t index = 1; index < length; ++index) {
+        codePoint = (codePoint << 6) | (byteAt(pending_, index) & 0x3F);
+    }
+    const auto code = unicodeToCp437(codePoint);
+    return {length, code ? std::optional<Key>(ordinaryKey(*code)) : std::nullopt};
+}
+
+}  // namespace krombix

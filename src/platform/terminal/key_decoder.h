@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+
+namespace krombix {
+
+// Turns what a terminal sends for key presses (xterm, VT220, rxvt and Linux console sequences,
+// control bytes, UTF-8) into PC keys. Pure: the caller hands in bytes and the time.
+class KeyDecoder {
+public:
+    // How long the bytes of a sequence may take to arrive; an ESC with nothing after it for this
+    // long is the Esc key.
+    static constexpr Instant kSequenceTimeout = std::chrono::milliseconds(50);
+
+    void feed(std::string_view bytes, Instant now);
+    // The oldest complete key. Sequences that stand for no PC key are swallowed whole, characters
+    // that code page 437 lacks are dropped.
+    std::optional<Key> poll(Instant now);
+    // When the bytes held back as an unfinished sequence will be taken as they are, if any are.
+    std::optional<Instant> sequenceDeadline() const;
+
+private:
+    struct Step {
+        std::size_t consumed = 0;  // 0: wait for more bytes
+        std::optional<Key> key;
+    };
+
+    Step decodeFront(bool timedOut) const;
+    Step decodeEscape(bool timedOut) const;
+    Step decodeSequence(std::size_t start, char introducer, bool timedOut) const;
+    Step decodeLinuxFunctionKey(bool timedOut) const;
+    Step decodeUtf8(bool timedOut) const;
+
+    std::string pending_;
+    Instant lastArrival_{0};
+};
+
+}  // namespace krombix

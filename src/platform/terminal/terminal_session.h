@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace krombix {
+
+struct TerminalSize {
+    int columns = 0, rows = 0;
+};
+
+// The terminal on standard input and output, in raw mode for as long as the session lives:
+// no echo, no line buffering, no signals from the keyboard (Ctrl+C arrives as byte 3), no
+// output processing. Everything is given back when it ends, whichever way the program ends.
+class TerminalSession {
+public:
+    // Nothing when standard input or output is not a terminal, or a session is already open.
+    static std::unique_ptr<TerminalSession> open();
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Alternate screen, hidden cursor, no automatic wrap at the right margin; once.
+    void showFullScreen();
+    bool showsFullScreen() const { return fullScreen_; }
+    // The terminal as it was found: normal screen, cursor, settings. Later calls do nothing.
+    void restore();
+    bool restored() const { return restored_; }
+
+    void write(std::string_view bytes);
+    // What has been typed, without waiting.
+    std::string readAvailable();
+    // Waits until input arrives, the size changes, or the timeout passes (none: no limit).
+    void waitForInput(std::optional<std::chrono::nanoseconds> timeout);
+    // Whether the terminal has gone away (hang-up).
+    bool inputClosed() const { return inputClosed_; }
+
+    TerminalSize size() const;
+    // Whether the size changed since the last call.
+    bool takeResize();
+
+private:
+    TerminalSession() = default;
+
+    bool fullScreen_ = false;
+    bool restored_ = false;
+    bool inputClosed_ = false;
+};
+
+}  // namespace krombix

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace krombix {
+
+// The system calls that text files make, behind one seam so that tests can make them fail.
+// Each behaves like its POSIX namesake: on failure it gives -1 and leaves the cause in errno.
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+
+    virtual int open(const std::string& path, int flags, mode_t mode) = 0;
+    virtual int close(int fd) = 0;
+    virtual ssize_t read(int fd, void* buffer, std::size_t size) = 0;
+    virtual ssize_t write(int fd, const void* bytes, std::size_t size) = 0;
+    virtual int fsync(int fd) = 0;
+    virtual int ftruncate(int fd, off_t length) = 0;
+    virtual int fchmod(int fd, mode_t mode) = 0;
+    virtual int fstat(int fd, struct stat& info) = 0;
+    virtual int stat(const std::string& path, struct stat& info) = 0;
+    virtual int lstat(const std::string& path, struct stat& info) = 0;
+    // The text of a symbolic link, whole.
+    virtual int readLink(const std::string& path, std::string& target) = 0;
+    virtual int rename(const std::string& from, const std::string& to) = 0;
+    virtual int unlink(const std::string& path) = 0;
+};
+
+// The real file system. Tests derive from it and override the calls they want to fail.
+class PosixFileSystem : public FileSystem {
+  public:
+    int open(const std::string& path, int flags, mode_t mode) override;
+    int close(int fd) override;
+    ssize_t read(int fd, void* buffer, std::size_t size) override;
+    ssize_t write(int fd, const void* bytes, std::size_t size) override;
+    int fsync(int fd) override;
+    int ftruncate(int fd, off_t length) override;
+    int fchmod(int fd, mode_t mode) override;
+    int fstat(int fd, struct stat& info) override;
+    int stat(const std::string& path, struct stat& info) override;
+    int lstat(const std::string& path, struct stat& info) override;
+    int readLink(const std::string& path, std::string& target) override;
+    int rename(const std::string& from, const std::string& to) override;
+    int unlink(const std::string& path) override;
+};
+
+}  // namespace krombix

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+namespace krombix {
+
+class FileSystem;
+
+// Reads an open file line by line through a 512-byte buffer. A line ends at CR LF, CR or LF;
+// character 26 ends the file; NUL bytes are dropped. Raises 62 when no character is left.
+class LineReader {
+  public:
+    // Longer lines keep this many bytes; the rest of the line is dropped.
+    static constexpr std::size_t kLongestLine = 32767;
+
+    LineReader(FileSystem& fileSystem, int fd) : fileSystem_(fileSystem), fd_(fd) {}
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+    ~LineReader();
+
+    std::string readLine();
+
+  private:
+    int peekCharacter();  // -1 at the end of the file
+    void fillBuffer();
+
+    FileSystem& fileSystem_;
+    int fd_;
+    std::array<char, 512> buffer_{};
+    std::size_t count_ = 0;   // bytes of the buffer already handed out
+    std::size_t filled_ = 0;  // bytes that the last fill brought
+    bool atEnd_ = false;
+};
+
+}  // namespace krombix

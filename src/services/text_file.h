@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace krombix {
+
+class FileSystem;
+
+// Sequential text files by file number 1..255, with a 512-byte buffer each.
+// File names are code page 437 texts; they become UTF-8 at the file system.
+// Every operation raises its failure with `raiseFailure`.
+class TextFiles {
+public:
+    TextFiles();
+    explicit TextFiles(std::shared_ptr<FileSystem> fileSystem);  // a seam for fault tests
+    ~TextFiles();
+    TextFiles(const TextFiles&) = delete;
+    TextFiles& operator=(const TextFiles&) = delete;
+
+    void openForReading(int number, std::string_view name);
+    // The new contents go to a file beside the target, which replaces it only at `close`.
+    void openForWriting(int number, std::string_view name);
+    void writeLine(int number, std::string_view text);  // the text, then CR LF
+    // The next line without its line end (CR LF, CR or LF); 62 past the last line.
+    std::string readLine(int number);
+    // Writes out what the buffer holds and closes; nothing for a number that is not open.
+    void close(int number);
+    // Closes after a failure: a file being written is dropped and its target left as it was.
+    // Never raises.
+    void closeAfterFailure(int number) noexcept;
+    // The end-of-program step: every open file is closed.
+    void closeAll() noexcept;
+    bool isOpen(int number) const;
+
+private:
+    struct OpenFile;
+    void requireFreeNumber(int number) const;
+    OpenFile& openFile(int number);
+    std::shared_ptr<FileSystem> fileSystem_;
+    std::unique_ptr<OpenFile> files_[256];
+};
+
+}  // namespace krombix

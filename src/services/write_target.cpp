@@ -1,0 +1,42 @@
+#include "services/write_target.h"
+
+#include <cerrno>
+
+#include "services/failure.h"
+#include "services/file_checks.h"
+#include "services/file_name.h"
+#include "services/file_system.h"
+
+namespace krombix {
+
+namespace {
+// As many links as the system itself follows before it gives up with ELOOP.
+constexpr int kMostLinksFollowed = 40;
+}  // namespace
+
+WriteTarget findWriteTarget(FileSystem& fileSystem, const std::string& path) {
+    std::string current = path;
+    for (int links = 0; links <= kMostLinksFollowed; ++links) {
+        struct stat info {};
+        if (fileSystem.lstat(current, info) != 0) {
+            const int systemError = errno;
+            if (systemError == ENOENT && isFolder(fileSystem, splitPath(current).folder)) {
+                if (splitPath(current).base.empty()) raiseFailure(error::kPathNotFound);
+                return {current, std::nullopt};
+            }
+            raiseForPath(fileSystem, current, systemError, FileAccess::writing);
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            requireRegularFile(info);
+            return {current, info};
+        }
+        std::string linkText;
+        if (fileSystem.readLink(current, linkText) != 0) {
+            raiseFailure(openingFailure(errno, FileAccess::writing));
+        }
+        current = joinPath(splitPath(current).folder, linkText);
+    }
+    raiseFailure(openingFailure(ELOOP, FileAccess::writing));
+}
+
+}  // namespace krombix

@@ -1,0 +1,110 @@
+#include "console/tone_player.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/headless/headless_machine.h"
+#include "services/failure.h"
+
+namespace krombix {
+namespace {
+
+using Tone = HeadlessMachine::ToneRecord;
+
+int failureNumberOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Failure& failure) {
+        return failure.number;
+    }
+    return 0;
+}
+
+class Tones : public ::testing::Test {
+protected:
+    HeadlessMachine machine;
+    TonePlayer player{machine};
+    const Instant tick = ticksToDuration(1);
+    const Instant fiveTicks = ticksToDuration(5);
+};
+
+TEST_F(Tones, TickIsThePcTimerPeriod) {
+    EXPECT_EQ(tick, std::chrono::nanoseconds(54925493));  // 65536 / 1193180 s
+}
+
+TEST_F(Tones, EachToneWaitsForTheOneBeforeAndReturnsAtOnce) {
+    player.tone(200, 5);
+    player.tone(150, 5);
+    player.tone(100, 5);
+
+    EXPECT_EQ(machine.now(), 2 * fiveTicks);
+    const double seconds = std::chrono::duration<double>(machine.now()).count();
+    EXPECT_NEAR(seconds, 0.55, 0.03);
+    EXPECT_TRUE(player.sounding());
+    const std::vector<Tone> expected = {{200, Instant{0}, fiveTicks},
+                                        {150, fiveTicks, fiveTicks},
+                                        {100, 2 * fiveTicks, fiveTicks}};
+    EXPECT_EQ(machine.tones(), expected);
+}
+
+TEST_F(Tones, ZeroDurationStopsTheSoundingToneAtOnce) {
+    player.tone(200, 5);
+    player.tone(100, 0);
+    EXPECT_EQ(machine.now(), Instant{0});
+    EXPECT_EQ(machine.toneStops(), std::vector<Instant>{Instant{0}});
+    EXPECT_FALSE(player.sounding());
+    player.beep();
+    EXPECT_EQ(machine.beeps(), std::vector<Instant>{Instant{0}});
+}
+
+TEST_F(Tones, BadFrequencyFailsOnlyAfterTheToneBeforeHasEnded) {
+    player.tone(200, 5);
+    for (int frequency : {20, 1, 36, -5, 32768}) {
+        EXPECT_EQ(failureNumberOf([&] { player.tone(frequency, 1); }), 5) << frequency;
+    }
+    EXPECT_EQ(machine.now(), fiveTicks);
+    EXPECT_EQ(machine.tones().size(), 1u);
+}
+
+TEST_F(Tones, FrequencyRangeAndSilentPause) {
+    player.tone(37, 1);
+    player.tone(32767, 1);
+    player.tone(0, 2);
+    player.beep();
+    const std::vector<Tone> expected = {
+        {37, Instant{0}, tick}, {32767, tick, tick}, {0, 2 * tick, ticksToDuration(2)}};
+    EXPECT_EQ(machine.tones(), expected);
+    EXPECT_EQ(machine.beeps(), std::vector<Instant>{4 * tick});
+}
+
+TEST_F(Tones, BadDurationFailsWithoutWaiting) {
+    player.tone(200, 5);
+    for (float duration : {-1.0f, -0.01f, 65536.0f, 65535.5f, 1e9f}) {
+        EXPECT_EQ(failureNumberOf([&] { player.tone(300, duration); }), 5) << duration;
+    }
+    EXPECT_EQ(machine.now(), Instant{0});
+    EXPECT_EQ(machine.tones().size(), 1u);
+
+    player.tone(300, 65535.4f);
+    EXPECT_EQ(machine.tones().back().duration, ticksToDuration(65535.4f));
+}
+
+TEST_F(Tones, BeepWaitsForTheSoundingTone) {
+    player.beep();
+    player.tone(250, 5);
+    player.beep();
+    EXPECT_EQ(machine.beeps(), (std::vector<Instant>{Instant{0}, fiveTicks}));
+    EXPECT_FALSE(player.sounding());
+}
+
+TEST_F(Tones, StopSilencesAToneStillSounding) {
+    player.tone(400, 5);
+    machine.sleepUntil(tick);
+    player.stop();
+    EXPECT_EQ(machine.toneStops(), std::vector<Instant>{tick});
+    EXPECT_FALSE(player.sounding());
+}
+
+}  // namespace
+}  // namespace krombix

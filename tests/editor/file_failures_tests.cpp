@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "core/palette_store.h"
+#include "support/scenario.h"
+
+namespace krombix::testing {
+namespace {
+
+constexpr int kLoad = 7;
+constexpr int kSave = 8;
+const char* kWriteFailure = "UNABLE TO WRITE FILE TO DISK - HIT ANY KEY";
+const char* kReadFailure = "UNABLE TO READ FILE FROM DISK - HIT ANY KEY";
+
+EditorSetup colouredEntryZero() {
+    return [](PaletteStore& store) {
+        store.working.red[0] = 12;
+        store.working.green[0] = 34;
+        store.working.blue[0] = 56;
+    };
+}
+
+struct Outcome {
+    std::string message;
+    std::string entryZero;
+    std::string name;
+    std::size_t tones;
+};
+
+// Runs one command on a name, then reads the message, dismisses it, and reads the panels.
+Outcome runFailing(int item, const std::string& name) {
+    Scenario showing;
+    showing.select(item).enter().type(name + "\r").run(colouredEntryZero());
+    Scenario after;
+    after.select(item).enter().type(name + "\r").type("k").run(colouredEntryZero());
+    EXPECT_EQ(after.text(16, 3, 60), std::string(58, ' ')) << "the long clear";
+    std::string message = showing.text(16, 15, 57);
+    message.erase(message.find_last_not_of(' ') + 1);
+    return {message, after.text(10, 56, 69), after.text(12, 27, 38),
+            showing.machine().tones().size()};
+}
+
+TEST(FileFailures, EachFailureShowsItsMessageAndLeavesTablesAndNameAlone) {
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder.file("folder.map"));
+    struct Case {
+        const char* what;
+        int item;
+        std::string name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing file", kLoad, folder.file("missing.map"), kReadFailure},
+        {"missing folder (load)", kLoad, folder.file("nowhere/p.map"), kReadFailure},
+        {"missing folder (save)", kSave, folder.file("nowhere/p.map"), kWriteFailure},
+        {"a directory (load)", kLoad, folder.file("folder.map"), kReadFailure},
+        {"a directory (save)", kSave, folder.file("folder.map"), kWriteFailure},
+        {"a device (load)", kLoad, "/dev/zero", kReadFailure},
+        {"a device (save)", kSave, "/dev/null", kWriteFailure},
+        {"a wildcard", kSave, folder.file("p*.map"), kWriteFailure},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = runFailing(c.item, c.name);
+        EXPECT_EQ(outcome.message, c.message) << c.what;
+        EXPECT_EQ(outcome.entryZero, " 12  34  56   ") << c.what;
+        EXPECT_EQ(outcome.name, "NONE        ") << c.what;
+        EXPECT_EQ(outcome.tones, 3u) << c.what << ": only the failure tones";
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("nowhere")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("p*.map")));
+}
+
+TEST(FileFailures, ASecondSaveAfterAFailedOneWritesItsFile) {
+    TemporaryFolder folder;
+    Scenario scenario;
+    scenario.select(kSave).enter().type(folder.file("nowhere/p.map") + "\r").type(" ");
+    scenario.enter().type(folder.file("good.map") + "\r").run();
+    EXPECT_EQ(scenario.text(12, 30, 38), "/GOOD.MAP") << "the last 12 characters of the name";
+    EXPECT_EQ(readFileBytes(folder.file("good.map")).size(), 256u * 7);
+}
+
+TEST(FileFailures, TheLoopGoesOnAfterTheRecoveryOfAFailedLoad) {
+    TemporaryFolder folder;
+    Scenario scenario;
+    scenario.select(kSave).enter().type(folder.file("good.map") + "\r");
+    scenario.left().enter().type(folder.file("missing.map") + "\r").type(" ").left(6).up().run();
+    EXPECT_FALSE(scenario.ended());
+    EXPECT_EQ(scenario.text(10, 56, 69), " 4  0  0      ");
+}
+
+// A small file system of its own, so that a save can run out of room.
+class FullDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+        if (::mount("krombix-test", folder_.path().c_str(), "tmpfs", 0, "size=8k") != 0) {
+            GTEST_SKIP() << "this machine refuses to mount a tmpfs: " << std::strerror(errno);
+        }
+        mounted_ = true;
+    }
+    void TearDown() override {
+        if (mounted_) ::umount(folder_.path().c_str());
+    }
+    TemporaryFolder folder_;
+    bool mounted_ = false;
+};
+
+TEST_F(FullDisk, AFailedSaveLeavesTheOldFileAsItWas) {
+    std::string target = folder_.file("old.map");
+    std::string old(256 * 7, 'x');
+    writeFileBytes(target, old);
+    writeFileBytes(folder_.file("filler"), std::string(4096 - 1, 'f'));
+    Scenario scenario;
+    scenario.select(kSave).enter().type(target + "\r").run([](PaletteStore& store) {
+        store.working.red.fill(255);
+        store.working.green.fill(255);
+        store.working.blue.fill(255);
+    });
+    EXPECT_EQ(scenario.text(16, 15, 56), kWriteFailure);
+    EXPECT_EQ(readFileBytes(target), old);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 2u) << "the new file was removed";
+}
+
+}  // namespace
+}  // namespace krombix::testing
