@@ -10,12 +10,14 @@
 
 namespace {
 
+#if KROMBIX_WITH_SDL
 bool isSet(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
 }
 
 bool hasDisplay() { return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
+#endif
 
 // A window where a display is set and opens, else the terminal, else no graphics at all.
 std::unique_ptr<krombix::Machine> chooseMachine() {

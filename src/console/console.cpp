@@ -18,16 +18,36 @@ Console::Console(Machine& machine, EndSteps& endSteps)
 
 Console::~Console() = default;
 
-void Console::clearScreen() { grid_->clearScreen(); }
-void Console::moveCursor(int row, int column) { grid_->moveCursor(row, column); }
-void Console::setTextColour(int attribute) { grid_->setTextColour(attribute); }
-void Console::printLine(std::string_view text) { grid_->printLine(text); }
-void Console::printNumber(std::int16_t value) { grid_->printNumber(value); }
-void Console::printNumber(float value) { grid_->printNumber(value); }
-void Console::printNumber(double value) { grid_->printNumber(value); }
-void Console::printNumberLine(std::int16_t value) { grid_->printNumberLine(value); }
-void Console::printNumberLine(float value) { grid_->printNumberLine(value); }
-void Console::printNumberLine(double value) { grid_->printNumberLine(value); }
+void Console::clearScreen() {
+    grid_->clearScreen();
+}
+void Console::moveCursor(int row, int column) {
+    grid_->moveCursor(row, column);
+}
+void Console::setTextColour(int attribute) {
+    grid_->setTextColour(attribute);
+}
+void Console::printLine(std::string_view text) {
+    grid_->printLine(text);
+}
+void Console::printNumber(std::int16_t value) {
+    grid_->printNumber(value);
+}
+void Console::printNumber(float value) {
+    grid_->printNumber(value);
+}
+void Console::printNumber(double value) {
+    grid_->printNumber(value);
+}
+void Console::printNumberLine(std::int16_t value) {
+    grid_->printNumberLine(value);
+}
+void Console::printNumberLine(float value) {
+    grid_->printNumberLine(value);
+}
+void Console::printNumberLine(double value) {
+    grid_->printNumberLine(value);
+}
 
 void Console::setDisplayMode(int mode) {
     display_->setMode(mode);
@@ -42,24 +62,46 @@ void Console::fillBox(int x1, int y1, int x2, int y2, int attribute) {
     display_->fillBox(x1, y1, x2, y2, attribute);
 }
 
-void Console::beep() { tones_->beep(); }
-void Console::tone(int frequency, float durationTicks) { tones_->tone(frequency, durationTicks); }
+void Console::beep() {
+    tones_->beep();
+}
+void Console::tone(int frequency, float durationTicks) {
+    tones_->tone(frequency, durationTicks);
+}
 
-std::string Console::poll() { return keyboard_->poll(); }
-std::string Console::waitChar() { return keyboard_->waitChar(); }
-std::string Console::readLine() { return keyboard_->readLine(); }
+std::string Console::poll() {
+    return keyboard_->poll();
+}
+std::string Console::waitChar() {
+    return keyboard_->waitChar();
+}
+std::string Console::readLine() {
+    return keyboard_->readLine();
+}
 
 void Console::idle() {
     present();
     machine_.waitForInput(std::nullopt);
 }
 
-void Console::present() { display_->presentTo(machine_); }
-void Console::finish() { machine_.finish(display_->screen()); }
+void Console::present() {
+    display_->presentTo(machine_);
+}
+void Console::finish() {
+    machine_.finish(display_->screen());
+}
 
-const ScreenImage& Console::screen() const { return display_->screen(); }
-int Console::cursorRow() const { return grid_->row(); }
-int Console::cursorColumn() const { return grid_->column(); }
-int Console::textColour() const { return grid_->textColour(); }
+const ScreenImage& Console::screen() const {
+    return display_->screen();
+}
+int Console::cursorRow() const {
+    return grid_->row();
+}
+int Console::cursorColumn() const {
+    return grid_->column();
+}
+int Console::textColour() const {
+    return grid_->textColour();
+}
 
 }  // namespace krombix

@@ -68,9 +68,7 @@ Key Keyboard::waitForKey() {
 
 Key Keyboard::nextEntryKey(const LineEdit& edit) {
     if (const std::optional<Key> key = machine_.nextKey()) return *key;
-    if (grid_.row() >= 1) {
-        display_.showCursorMark(grid_.row(), grid_.column(), edit.insertMode(), grid_.textColour());
-    }
+    display_.showCursorMark(grid_.row(), grid_.column(), edit.insertMode(), grid_.textColour());
     const Key key = waitForKey();
     display_.hideCursorMark();
     return key;
@@ -78,23 +76,48 @@ Key Keyboard::nextEntryKey(const LineEdit& edit) {
 
 bool Keyboard::apply(LineEdit& edit, EntryKey action, const Key& key) {
     switch (action) {
-        case EntryKey::Type: return edit.type(key.character);
-        case EntryKey::Tab: return edit.tab();
-        case EntryKey::Right: return edit.right();
-        case EntryKey::Backspace: edit.backspace(); break;
-        case EntryKey::Delete: edit.deleteUnderCursor(); break;
-        case EntryKey::Left: edit.left(); break;
-        case EntryKey::Home: edit.home(); break;
-        case EntryKey::End: edit.end(); break;
-        case EntryKey::WordLeft: edit.wordLeft(); break;
-        case EntryKey::WordRight: edit.wordRight(); break;
-        case EntryKey::EraseToEnd: edit.eraseToEnd(); break;
-        case EntryKey::EraseAll: edit.eraseAll(); break;
-        case EntryKey::ToggleInsert: edit.toggleInsert(); break;
-        case EntryKey::Refuse: return false;
+        case EntryKey::Type:
+            return edit.type(key.character);
+        case EntryKey::Tab:
+            return edit.tab();
+        case EntryKey::Right:
+            return edit.right();
+        case EntryKey::Backspace:
+            edit.backspace();
+            break;
+        case EntryKey::Delete:
+            edit.deleteUnderCursor();
+            break;
+        case EntryKey::Left:
+            edit.left();
+            break;
+        case EntryKey::Home:
+            edit.home();
+            break;
+        case EntryKey::End:
+            edit.end();
+            break;
+        case EntryKey::WordLeft:
+            edit.wordLeft();
+            break;
+        case EntryKey::WordRight:
+            edit.wordRight();
+            break;
+        case EntryKey::EraseToEnd:
+            edit.eraseToEnd();
+            break;
+        case EntryKey::EraseAll:
+            edit.eraseAll();
+            break;
+        case EntryKey::ToggleInsert:
+            edit.toggleInsert();
+            break;
+        case EntryKey::Refuse:
+            return false;
         case EntryKey::Ignore:
         case EntryKey::Enter:
-        case EntryKey::Break: break;
+        case EntryKey::Break:
+            break;
     }
     return true;
 }

@@ -43,9 +43,15 @@ void TextGrid::printLine(std::string_view text) {
     endLine();
 }
 
-void TextGrid::printNumber(std::int16_t value) { printNumberItem(numberText(value)); }
-void TextGrid::printNumber(float value) { printNumberItem(numberText(value)); }
-void TextGrid::printNumber(double value) { printNumberItem(numberText(value)); }
+void TextGrid::printNumber(std::int16_t value) {
+    printNumberItem(numberText(value));
+}
+void TextGrid::printNumber(float value) {
+    printNumberItem(numberText(value));
+}
+void TextGrid::printNumber(double value) {
+    printNumberItem(numberText(value));
+}
 
 void TextGrid::printNumberLine(std::int16_t value) {
     printNumber(value);

@@ -53,7 +53,9 @@ void TonePlayer::stop() {
     toneEnds_.reset();
 }
 
-bool TonePlayer::sounding() const { return toneEnds_ && machine_.now() < *toneEnds_; }
+bool TonePlayer::sounding() const {
+    return toneEnds_ && machine_.now() < *toneEnds_;
+}
 
 void TonePlayer::waitForSoundingTone() {
     if (sounding()) machine_.sleepUntil(*toneEnds_);

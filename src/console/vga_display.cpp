@@ -16,16 +16,33 @@ constexpr int kCellW = ScreenImage::kCellWidth;
 constexpr int kCellH = ScreenImage::kCellHeight;
 
 constexpr std::array<Rgb6, 16> kDefaultRegisters = {{
-    {0, 0, 0},   {0, 0, 42},   {0, 42, 0},   {0, 42, 42},   {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0}, {42, 42, 42}, {21, 21, 21}, {21, 21, 63},  {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+    {0, 0, 0},
+    {0, 0, 42},
+    {0, 42, 0},
+    {0, 42, 42},
+    {42, 0, 0},
+    {42, 0, 42},
+    {42, 21, 0},
+    {42, 42, 42},
+    {21, 21, 21},
+    {21, 21, 63},
+    {21, 63, 21},
+    {21, 63, 63},
+    {63, 21, 21},
+    {63, 21, 63},
+    {63, 63, 21},
+    {63, 63, 63},
 }};
 
 constexpr std::int32_t kColourFieldBits = 0x3F3F3F;
 
-bool isAttribute(int attribute) { return attribute >= 0 && attribute <= 15; }
+bool isAttribute(int attribute) {
+    return attribute >= 0 && attribute <= 15;
+}
 
-std::size_t pixelIndex(int x, int y) { return static_cast<std::size_t>(y * kW + x); }
+std::size_t pixelIndex(int x, int y) {
+    return static_cast<std::size_t>(y * kW + x);
+}
 
 }  // namespace
 
@@ -87,6 +104,7 @@ void VgaDisplay::fillBox(int x1, int y1, int x2, int y2, int attribute) {
 }
 
 void VgaDisplay::writeCell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
+    if (!isCellOnScreen(row, column)) return;
     cellAt(row, column) = Cell{character, attribute};
     paintCell(row, column);
     const CursorMark& mark = screen_.cursorMark;
@@ -96,13 +114,15 @@ void VgaDisplay::writeCell(int row, int column, std::uint8_t character, std::uin
 void VgaDisplay::scrollUp(int firstRow, int lastRow) {
     hideCursorMark();
     auto cellRow = [this](int row) {
-        return screen_.cells.begin() + static_cast<std::ptrdiff_t>((row - 1) * ScreenImage::kColumns);
+        return screen_.cells.begin() +
+               static_cast<std::ptrdiff_t>((row - 1) * ScreenImage::kColumns);
     };
     std::copy(cellRow(firstRow + 1), cellRow(lastRow + 1), cellRow(firstRow));
     std::fill(cellRow(lastRow), cellRow(lastRow + 1), blankCell());
     if (screen_.mode == DisplayMode::Graphics) {
         auto pixelRow = [this](int row) {
-            return screen_.pixels.begin() + static_cast<std::ptrdiff_t>(pixelIndex(0, (row - 1) * kCellH));
+            return screen_.pixels.begin() +
+                   static_cast<std::ptrdiff_t>(pixelIndex(0, (row - 1) * kCellH));
         };
         std::copy(pixelRow(firstRow + 1), pixelRow(lastRow + 1), pixelRow(firstRow));
         std::fill(pixelRow(lastRow), pixelRow(lastRow + 1), std::uint8_t{0});
@@ -112,6 +132,7 @@ void VgaDisplay::scrollUp(int firstRow, int lastRow) {
 
 void VgaDisplay::showCursorMark(int row, int column, bool lowerHalf, std::uint8_t attribute) {
     hideCursorMark();
+    if (!isCellOnScreen(row, column)) return;
     screen_.cursorMark = CursorMark{true, row, column, lowerHalf, attribute};
     invertCellPixels(screen_.cursorMark);
     damageCell(row, column);
@@ -130,8 +151,13 @@ void VgaDisplay::presentTo(Machine& machine) {
     damage_.clear();
 }
 
+bool VgaDisplay::isCellOnScreen(int row, int column) const {
+    return row >= 1 && row <= screen_.rows && column >= 1 && column <= ScreenImage::kColumns;
+}
+
 Cell& VgaDisplay::cellAt(int row, int column) {
-    return screen_.cells[static_cast<std::size_t>((row - 1) * ScreenImage::kColumns + (column - 1))];
+    return screen_
+        .cells[static_cast<std::size_t>((row - 1) * ScreenImage::kColumns + (column - 1))];
 }
 
 Cell VgaDisplay::blankCell() const {
@@ -151,7 +177,8 @@ void VgaDisplay::paintCell(int row, int column) {
     const int left = (column - 1) * kCellW;
     const int top = (row - 1) * kCellH;
     for (int line = 0; line < kCellH; ++line) {
-        const std::uint8_t bits = kVgaFont8x16[static_cast<std::size_t>(cell.character * kCellH + line)];
+        const std::uint8_t bits =
+            kVgaFont8x16[static_cast<std::size_t>(cell.character * kCellH + line)];
         for (int dot = 0; dot < kCellW; ++dot) {
             const bool lit = (bits & (0x80 >> dot)) != 0;
             screen_.pixels[pixelIndex(left + dot, top + line)] = lit ? cell.attribute : 0;

@@ -24,7 +24,8 @@ public:
     void setPaletteRegister(int attribute, std::int32_t packedColour);
     // Either corner first, both included, clipped to the screen. Nothing in the text mode.
     void fillBox(int x1, int y1, int x2, int y2, int attribute);
-    // Paints the whole 8 x 16 cell in graphics mode: glyph in the attribute, the rest 0.
+    // Paints the whole 8 x 16 cell in graphics mode: glyph in the attribute, the rest 0. Cells
+    // outside the grid are left out.
     void writeCell(int row, int column, std::uint8_t character, std::uint8_t attribute);
     // Rows first+1..last move up by one; the last row of the band becomes blank.
     void scrollUp(int firstRow, int lastRow);
@@ -39,6 +40,7 @@ public:
     void presentTo(Machine& machine);
 
 private:
+    bool isCellOnScreen(int row, int column) const;
     Cell& cellAt(int row, int column);
     Cell blankCell() const;
     void resetRegisters();

@@ -21,7 +21,9 @@ constexpr Key kEnter = ordinaryKey(13);
 constexpr Key kEsc = ordinaryKey(27);
 constexpr Key kBackspace = ordinaryKey(8);
 constexpr Key kTab = ordinaryKey(9);
-constexpr Key ctrl(char letter) { return ordinaryKey(static_cast<std::uint8_t>(letter - 'A' + 1)); }
+constexpr Key ctrl(char letter) {
+    return ordinaryKey(static_cast<std::uint8_t>(letter - 'A' + 1));
+}
 constexpr Key kLeft = extendedKey(scan::kLeft);
 constexpr Key kRight = extendedKey(scan::kRight);
 constexpr Key kHome = extendedKey(scan::kHome);
@@ -122,7 +124,8 @@ TEST_F(LineEntry, EditingKeysGiveTheExpectedText) {
         {"tab at a multiple of 8 enters 8", {"12345678", kTab, "x"}, "12345678        x"},
         {"end after home", {"abc", kHome, kEnd, "d"}, "abcd"},
         {"ctrl+n is end", {"abc", ctrl('K'), ctrl('N'), "d"}, "abcd"},
-        {"ctrl+end erases to the end", {"abcdef", kLeft, kLeft, kLeft, extendedKey(scan::kCtrlEnd)},
+        {"ctrl+end erases to the end",
+         {"abcdef", kLeft, kLeft, kLeft, extendedKey(scan::kCtrlEnd)},
          "abc"},
         {"ctrl+e erases to the end", {"abcdef", kHome, kRight, ctrl('E')}, "a"},
         {"word left", {"one two", extendedKey(scan::kCtrlLeft), "T"}, "one Two"},
@@ -135,7 +138,9 @@ TEST_F(LineEntry, EditingKeysGiveTheExpectedText) {
           extendedKey(scan::kPageDown), extendedKey(scan::kF1), extendedKey(scan::kF12), "b"},
          "ab",
          6},
-        {"control characters without a role are ignored", {"a", ctrl('A'), ctrl('Z'), ordinaryKey(0x1c), "b"}, "ab"},
+        {"control characters without a role are ignored",
+         {"a", ctrl('A'), ctrl('Z'), ordinaryKey(0x1c), "b"},
+         "ab"},
         {"code 224 alone is a character", {"a", Key{224, 0}}, "a\xE0"},
     };
     for (const EntryCase& entry : cases) {
@@ -269,8 +274,13 @@ TEST(LineEntryBreak, CtrlCAndCtrlBreakEndTheProgram) {
 
 TEST_F(LineEntry, PollGivesKeyTextsWithoutWaitingOrDrawing) {
     press({kUp, Key{224, scan::kUp}, "a", kEnter, Key{0, scan::kF1}, Key{224, 0}});
-    const std::vector<std::string> expected = {
-        std::string{'\0', 'H'}, std::string{'\0', 'H'}, "a", "\r", std::string{'\0', ';'}, "\xE0", ""};
+    const std::vector<std::string> expected = {std::string{'\0', 'H'},
+                                               std::string{'\0', 'H'},
+                                               "a",
+                                               "\r",
+                                               std::string{'\0', ';'},
+                                               "\xE0",
+                                               ""};
     for (const std::string& text : expected) EXPECT_EQ(keyboard.poll(), text);
     EXPECT_EQ(machine.waits(), 0);
     EXPECT_EQ(machine.presentCount(), 0);

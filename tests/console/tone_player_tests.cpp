@@ -42,9 +42,8 @@ TEST_F(Tones, EachToneWaitsForTheOneBeforeAndReturnsAtOnce) {
     const double seconds = std::chrono::duration<double>(machine.now()).count();
     EXPECT_NEAR(seconds, 0.55, 0.03);
     EXPECT_TRUE(player.sounding());
-    const std::vector<Tone> expected = {{200, Instant{0}, fiveTicks},
-                                        {150, fiveTicks, fiveTicks},
-                                        {100, 2 * fiveTicks, fiveTicks}};
+    const std::vector<Tone> expected = {
+        {200, Instant{0}, fiveTicks}, {150, fiveTicks, fiveTicks}, {100, 2 * fiveTicks, fiveTicks}};
     EXPECT_EQ(machine.tones(), expected);
 }
 

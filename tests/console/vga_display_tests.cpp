@@ -70,8 +70,9 @@ TEST_F(GraphicsDisplay, PaletteRegisterTakesOnlyTheThreeColourFields) {
     };
     for (Refused refused : {Refused{2, 64}, Refused{2, -2}, Refused{2, 0x4000},
                             Refused{2, 0x400000}, Refused{16, 0}, Refused{-1, 0}}) {
-        EXPECT_EQ(failureNumberOf([&] { display.setPaletteRegister(refused.attribute, refused.value); }),
-                  5)
+        EXPECT_EQ(
+            failureNumberOf([&] { display.setPaletteRegister(refused.attribute, refused.value); }),
+            5)
             << refused.attribute << ", " << refused.value;
     }
     EXPECT_EQ(display.screen().registers[2], (Rgb6{1, 2, 3}));
@@ -159,7 +160,8 @@ TEST_F(GraphicsDisplay, FontHasLitPixelsWhereAGlyphNeedsThem) {
 }
 
 TEST_F(GraphicsDisplay, ScrollMovesPixelsAndCellsOfTheBandOnly) {
-    for (int row = 1; row <= 4; ++row) display.writeCell(row, 1, static_cast<std::uint8_t>('0' + row), 10);
+    for (int row = 1; row <= 4; ++row)
+        display.writeCell(row, 1, static_cast<std::uint8_t>('0' + row), 10);
     display.scrollUp(1, 3);
 
     EXPECT_EQ(cellText(display.screen(), 1, 1, 1), "2");
@@ -170,7 +172,8 @@ TEST_F(GraphicsDisplay, ScrollMovesPixelsAndCellsOfTheBandOnly) {
     reference.setMode(12);
     reference.writeCell(1, 1, '2', 10);
     for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 8; ++x) ASSERT_EQ(display.screen().pixel(x, y), reference.screen().pixel(x, y));
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(display.screen().pixel(x, y), reference.screen().pixel(x, y));
     }
     EXPECT_TRUE(cellPixelsAre(display.screen(), 3, 1, 0));
 }

@@ -94,6 +94,21 @@ TEST(FileFailures, TheLoopGoesOnAfterTheRecoveryOfAFailedLoad) {
     EXPECT_EQ(scenario.text(10, 56, 69), " 4  0  0      ");
 }
 
+TEST(FileFailures, AFailureInTheLoopAfterALoadGoesToTheReadHandler) {
+    // -32768 shows as level -8096, which overflows when Up on green writes red back.
+    TemporaryFolder folder;
+    std::string bytes = "-32768 0 0\r\n";
+    for (int i = 1; i < 256; ++i) bytes += "0 0 0\r\n";
+    writeFileBytes(folder.file("low.map"), bytes);
+    Scenario scenario;
+    scenario.select(kLoad).enter().type(folder.file("low.map") + "\r").left(5).up().run();
+    EXPECT_EQ(scenario.text(16, 15, 57), kReadFailure);
+    Scenario after;
+    after.select(kLoad).enter().type(folder.file("low.map") + "\r").left(5).up().type(" ").run();
+    EXPECT_FALSE(after.ended());
+    EXPECT_EQ(after.text(10, 56, 69), "-32768  0  0  ") << "nothing was written";
+}
+
 // A small file system of its own, so that a save can run out of room.
 class FullDisk : public ::testing::Test {
 protected:

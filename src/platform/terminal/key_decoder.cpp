@@ -8,8 +8,10 @@ namespace krombix {
 namespace {
 
 constexpr char kEsc = '\x1b';
-// Longer control sequences are not keys; they are dropped rather than held without end.
-constexpr std::size_t kLongestSequence = 32;
+// No key sends a longer sequence; a longer one is swallowed, and one that never ends is dropped
+// once it outgrows the limit for unfinished ones.
+constexpr std::size_t kLongestKeySequence = 32;
+constexpr std::size_t kLongestUnfinishedSequence = 4096;
 
 std::uint8_t byteAt(std::string_view bytes, std::size_t index) {
     return static_cast<std::uint8_t>(bytes[index]);
@@ -96,10 +98,12 @@ KeyDecoder::Step KeyDecoder::decodeSequence(std::size_t start, char introducer,
 
     std::size_t index = start;
     bool intermediates = false;
-    while (index < pending_.size() && index < kLongestSequence) {
+    while (index < pending_.size()) {
         const std::uint8_t byte = byteAt(pending_, index);
-        if (isFinalByte(byte)) {
-            if (intermediates) return {index + 1, std::nullopt};
+        // rxvt ends its Shift sequences with "$", which is no final byte elsewhere.
+        const bool rxvtShift = byte == '$' && introducer == '[' && !intermediates;
+        if (isFinalByte(byte) || rxvtShift) {
+            if (intermediates || index >= kLongestKeySequence) return {index + 1, std::nullopt};
             const std::string_view parameters(pending_.data() + start, index - start);
             const char finalByte = static_cast<char>(byte);
             return {index + 1, introducer == '['
@@ -114,8 +118,8 @@ KeyDecoder::Step KeyDecoder::decodeSequence(std::size_t start, char introducer,
         }
         ++index;
     }
-    if (index >= kLongestSequence) return {index, std::nullopt};
-    return timedOut ? Step{pending_.size(), std::nullopt} : Step{};
+    const bool givenUp = timedOut || pending_.size() > kLongestUnfinishedSequence;
+    return givenUp ? Step{pending_.size(), std::nullopt} : Step{};
 }
 
 KeyDecoder::Step KeyDecoder::decodeLinuxFunctionKey(bool timedOut) const {

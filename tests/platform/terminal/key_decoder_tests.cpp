@@ -67,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SequenceCase{"\x1bOc", extendedKey(scan::kCtrlRight)},
                       SequenceCase{"\x1b[1;2A", extendedKey(scan::kUp)},
                       SequenceCase{"\x1b[a", extendedKey(scan::kUp)},
+                      SequenceCase{"\x1b[2$", extendedKey(scan::kInsert)},
                       SequenceCase{"\x1b[3;5~", extendedKey(147)},
                       SequenceCase{"\x1b[1;3C", extendedKey(157)},
                       SequenceCase{"\x1b[Z", extendedKey(15)}));
@@ -104,7 +105,7 @@ TEST(KeyDecoderTest, NulIsCtrlSpaceNotBreak) {
 }
 
 TEST(KeyDecoderTest, UnknownSequencesAreSwallowedWhole) {
-    EXPECT_EQ(decodeAll("\x1b[99~a\x1b[?1;2cb\x1b[<0;3;4Mc\x1bOXd\x1b[1;5Ee\x1b#8f"),
+    EXPECT_EQ(decodeAll("\x1b[99~a\x1b[?1;2cb\x1b[<0;3;4Mc\x1bOXd\x1b[1;5Ee\x1b[2 qf"),
               (std::vector<Key>{ordinaryKey('a'), ordinaryKey('b'), ordinaryKey('c'),
                                 ordinaryKey('d'), ordinaryKey('e'), ordinaryKey('f')}));
 }
