@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -107,6 +109,47 @@ TEST(FileFailures, AFailureInTheLoopAfterALoadGoesToTheReadHandler) {
     after.select(kLoad).enter().type(folder.file("low.map") + "\r").left(5).up().type(" ").run();
     EXPECT_FALSE(after.ended());
     EXPECT_EQ(after.text(10, 56, 69), "-32768  0  0  ") << "nothing was written";
+}
+
+// Root may read and write any file, so permission cases run in a child that gives root up.
+// The child reports through its exit status: 0 when every check held.
+template <typename Checks>
+void runWithoutRoot(Checks checks) {
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(checks());
+        return;
+    }
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        bool gaveUpRoot = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        ::_exit(!gaveUpRoot ? 2 : checks() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot run as the user nobody here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a check failed as the user nobody";
+}
+
+TEST(FileFailures, PermissionRefusalsShowTheMessageAndKeepTheOldFile) {
+    TemporaryFolder folder;
+    ::chmod(folder.path().c_str(), 0777);
+    std::string unreadable = folder.file("secret.map");
+    std::string readOnly = folder.file("kept.map");
+    std::string old = "1 2 3\r\n";
+    writeFileBytes(unreadable, old);
+    writeFileBytes(readOnly, old);
+    ::chmod(unreadable.c_str(), 0200);
+    ::chmod(readOnly.c_str(), 0444);
+    runWithoutRoot([&] {
+        Outcome load = runFailing(kLoad, unreadable);
+        Outcome save = runFailing(kSave, readOnly);
+        return load.message == kReadFailure && save.message == kWriteFailure &&
+               load.entryZero == " 12  34  56   " && save.name == "NONE        " &&
+               readFileBytes(readOnly) == old;
+    });
+    EXPECT_EQ(readFileBytes(readOnly), old);
 }
 
 // A small file system of its own, so that a save can run out of room.

@@ -29,8 +29,9 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
     wanted.freq = 48000;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 1;
-    // About 10 ms a buffer: tones start late by less than that.
-    wanted.samples = 512;
+    // 10 ms a buffer: tones start late by less than that. A whole number of milliseconds keeps
+    // devices that pace themselves by a millisecond timer (SDL's disk output) in real time.
+    wanted.samples = 480;
     wanted.callback = &SdlAudio::fill;
     std::unique_ptr<SdlAudio> audio(new SdlAudio());
     wanted.userdata = audio.get();

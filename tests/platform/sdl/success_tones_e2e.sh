@@ -1,0 +1,33 @@
+#!/bin/sh
+# A save plays the success tones through the audio device: SDL's disk driver writes what it
+# plays to a file, which is searched for the nine rising tones.
+#   success_tones_e2e.sh EDITOR TONE_ANALYSIS_TOOL
+editor=$1 analysis_tool=$2
+work=$(mktemp -d)
+. "$(dirname "$0")/xvfb_session.sh"
+trap stop_session EXIT
+require_tools Xvfb xdotool
+
+# The audio device is opened as 48000 Hz mono 32-bit float; the disk driver keeps that format.
+SDL_AUDIODRIVER=disk
+SDL_DISKAUDIOFILE="$work/audio.raw"
+export SDL_AUDIODRIVER SDL_DISKAUDIOFILE
+
+start_xvfb
+start_editor "$editor"
+# Right seven times moves from RED to PSAVE; Enter asks for the file name.
+xdotool key --delay 80 Right Right Right Right Right Right Right Return
+sleep 0.5
+xdotool type --delay 40 tones.map
+xdotool key Return
+for _ in $(seq 50); do
+    [ -s "$work/tones.map" ] && break
+    sleep 0.1
+done
+[ -s "$work/tones.map" ] || fail "the save wrote no file"
+sleep 1.5  # nine tones of a tick each, about half a second
+end_editor
+
+[ -s "$work/audio.raw" ] || fail "the disk audio driver wrote nothing"
+"$analysis_tool" "$work/audio.raw" 48000 || fail "the success tones are not in the audio"
+echo "PASS"

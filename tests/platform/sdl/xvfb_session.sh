@@ -1,0 +1,62 @@
+# Shared by the window tests: a private X server and the editor running in it.
+# Sourced with `work` set to an empty scratch folder.
+
+require_tools() {
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "SKIP: $tool is not installed"
+            exit 77
+        fi
+    done
+}
+
+xvfb_pid=
+editor_pid=
+
+stop_session() {
+    if [ -n "$editor_pid" ] && kill -0 "$editor_pid" 2>/dev/null; then kill "$editor_pid"; fi
+    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The server picks a free display number itself and writes it once it accepts clients.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    DISPLAY=":$(head -n 1 "$work/display")"
+    export DISPLAY
+}
+
+# Starts the editor in the scratch folder and waits for its window, which it then focuses.
+start_editor() {
+    (cd "$work" && exec "$1" >"$work/editor.out" 2>"$work/editor.err") &
+    editor_pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^KROMBIX$' | head -n 1)
+    [ -n "$window" ] || fail "no KROMBIX window appeared"
+    timeout 10 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+}
+
+# Esc in the menu ends the program, with exit status 0.
+end_editor() {
+    xdotool key Escape
+    for _ in $(seq 100); do
+        kill -0 "$editor_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$editor_pid" 2>/dev/null && fail "the editor did not end on Esc"
+    wait "$editor_pid"
+    status=$?
+    editor_pid=
+    [ "$status" -eq 0 ] || fail "the editor ended with status $status: $(cat "$work/editor.err")"
+}

@@ -1,0 +1,228 @@
+#!/usr/bin/env bash
+# Runs the editor in a tmux pane, as a user at a terminal would, and checks what the pane shows
+# and that the terminal is handed back in its normal state.
+#   e2e_tmux.sh <krombix binary> <case>     case: frame | small_terminal | sigterm | break | resize
+# Exit status 77 means skipped (tmux or perl missing).
+set -u
+
+binary=${1:?binary}
+case_name=${2:?case}
+
+command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
+command -v perl >/dev/null 2>&1 || { echo "perl not installed: skipped"; exit 77; }
+[ -x "$binary" ] || { echo "no binary at $binary"; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/krombix-e2e.XXXXXX")
+socket="krombix-e2e-$case_name-$$"
+failures=0
+
+tmx() { tmux -f /dev/null -L "$socket" "$@"; }
+cleanup() {
+    tmx kill-server >/dev/null 2>&1
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# The editor in a pane of the given size. The pane records the editor's process id, then its
+# exit status and the terminal settings it left behind.
+start_editor() {
+    local columns=$1 rows=$2
+    cat >"$work/run.sh" <<RUN
+sh -c 'echo \$\$ > "$work/pid"; exec "\$0"' "$binary"
+echo \$? > "$work/status.tmp" && mv "$work/status.tmp" "$work/status"
+stty -a > "$work/stty" 2>&1
+exec sleep 600
+RUN
+    tmx new-session -d -s e2e -x "$columns" -y "$rows" \
+        "env -u DISPLAY -u WAYLAND_DISPLAY TERM=xterm-256color COLORTERM=truecolor sh $work/run.sh"
+    tmx set-option -t e2e status off >/dev/null
+    tmx resize-window -t e2e -x "$columns" -y "$rows" >/dev/null 2>&1
+}
+
+screen_text() { tmx capture-pane -p -t e2e; }
+screen_colours() { tmx capture-pane -p -e -t e2e; }
+
+# Row r (from 1) of the pane, as text.
+row_text() { screen_text | sed -n "${1}p"; }
+
+# The characters of row r from column c (from 1), n of them.
+cells_at() {
+    row_text "$1" | perl -CSD -ne "print substr(\$_, $2 - 1, $3)"
+}
+
+wait_until() {
+    local description=$1
+    shift
+    local tries=0
+    until "$@"; do
+        tries=$((tries + 1))
+        if [ $tries -gt 100 ]; then
+            fail "timed out waiting for $description"
+            screen_text | sed 's/^/    | /'
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+screen_contains() { screen_text | grep -qF -- "$1"; }
+cells_equal() { [ "$(cells_at "$1" "$2" "${#3}")" = "$3" ]; }
+editor_ended() { [ -f "$work/status" ]; }
+
+expect_cells() {
+    local row=$1 column=$2 expected=$3
+    local actual
+    actual=$(cells_at "$row" "$column" "${#expected}")
+    [ "$actual" = "$expected" ] || fail "row $row column $column: expected '$expected', got '$actual'"
+}
+
+# A colour escape that tmux reports for some cell of the row. Blanks are left out of both:
+# tmux may name a colour at a blank before the text when the blank kept it from earlier.
+expect_colour_in_row() {
+    local row=$1 pattern=$2 description=$3
+    screen_colours | sed -n "${row}p" | tr -d ' ' | grep -qF -- "$(printf '%s' "$pattern" | tr -d ' ')" ||
+        fail "row $row lacks $description"
+}
+
+# The exact colour escape and the blanks after it, as tmux reports the row.
+expect_background_run() {
+    local row=$1 pattern=$2 description=$3
+    screen_colours | sed -n "${row}p" | grep -qF -- "$pattern" || fail "row $row lacks $description"
+}
+
+expect_status() {
+    wait_until "the editor to end" editor_ended || return
+    local status
+    status=$(cat "$work/status")
+    [ "$status" = "$1" ] || fail "exit status $status, expected $1"
+}
+
+expect_terminal_restored() {
+    local alternate
+    alternate=$(tmx display-message -p -t e2e '#{alternate_on}')
+    [ "$alternate" = "0" ] || fail "still in the alternate screen"
+    local setting missing=""
+    for setting in icanon echo isig icrnl opost; do
+        grep -qE "(^|[[:space:]])$setting([[:space:]]|$)" "$work/stty" || missing="$missing $setting"
+    done
+    [ -z "$missing" ] || fail "terminal left without$missing: $(tr '\n' ' ' <"$work/stty")"
+    tmx display-message -p -t e2e '#{cursor_flag}' | grep -q 1 || fail "cursor left hidden"
+}
+
+wait_for_frame() {
+    wait_until "the frame" screen_contains "RAY TRACE INFO"
+}
+
+case_frame() {
+    start_editor 80 30
+    wait_for_frame || return
+    expect_cells 1 1 "┌───────────────┬"
+    expect_cells 4 19 "RED  :"
+    expect_cells 14 12 "RED"
+    expect_colour_in_row 14 $'\e[38;2;85;85;255mRED' "the highlighted RED in attribute 9"
+    expect_colour_in_row 1 $'\e[38;2;255;255;255m' "the frame in attribute 15"
+    screen_colours | grep -q $'\e\\[48;2;[^m]*[1-9]' && fail "a background other than black at start"
+
+    tmx send-keys -t e2e Up
+    wait_until "red stepped to 1" cells_equal 4 27 " 1 " || return
+    expect_cells 4 27 " 1 "
+    expect_cells 10 56 " 4  0  0 "
+    expect_cells 10 27 " 1 "
+    expect_colour_in_row 4 $'\e[38;2;85;255;85m1' "the value 1 in attribute 10"
+    local window=$'\e[48;2;4;0;0m               '
+    local row
+    for row in 2 3 4 5 6 7 8; do expect_background_run "$row" "$window" "the colour window (4,0,0)"; done
+
+    tmx send-keys -t e2e Right
+    wait_until "the menu to move to green" cells_equal 14 17 "GREEN" || return
+    expect_cells 14 12 "red"
+    expect_colour_in_row 14 $'\e[38;2;85;85;255mGREEN' "the highlighted GREEN"
+
+    tmx send-keys -t e2e Escape
+    expect_status 0
+    expect_terminal_restored
+    [ -z "$(screen_text | tr -d ' \n')" ] || fail "the normal screen is not left empty"
+}
+
+case_small_terminal() {
+    start_editor 80 24
+    expect_status 0
+    local expected=(
+        "This program must be able to bring up"
+        "screen mode 12 hex VGA 640 X 480 X 16"
+        "It was unable to do so. the reasons for"
+        "this may be one of the following:"
+        "VGA card not installed,"
+        "VGA card does not support this mode,"
+        "or not enough memory."
+        ""
+        "Thank you for trying KROMBIX!"
+    )
+    local index
+    for index in "${!expected[@]}"; do
+        local actual
+        actual=$(row_text $((index + 1)) | sed 's/ *$//')
+        [ "$actual" = "${expected[$index]}" ] ||
+            fail "line $((index + 1)): expected '${expected[$index]}', got '$actual'"
+    done
+    expect_terminal_restored
+}
+
+case_sigterm() {
+    start_editor 80 30
+    wait_for_frame || return
+    kill -TERM "$(cat "$work/pid")"
+    expect_status 143
+    expect_terminal_restored
+}
+
+case_break() {
+    start_editor 80 30
+    wait_for_frame || return
+    local step
+    for step in 1 2 3 4 5; do tmx send-keys -t e2e Right; done
+    wait_until "ray# to be highlighted" cells_equal 14 41 "RAY#" || return
+    local before
+    before=$(row_text 16)
+    tmx send-keys -t e2e Enter
+    wait_until "the ray-trace question" eval '[ "$(row_text 16)" != "$before" ]' || return
+    tmx send-keys -t e2e 0 . 5 C-c
+    expect_status 0
+    expect_terminal_restored
+    screen_contains "*Break*" || fail "no *Break* on the normal screen"
+}
+
+# While the pane is too small, what changes beyond its edge cannot be drawn; once it grows back,
+# the whole screen must be drawn again.
+case_resize() {
+    start_editor 80 30
+    wait_for_frame || return
+    tmx resize-window -t e2e -x 60 -y 20
+    wait_until "the pane to shrink" eval '[ "$(tmx display-message -p -t e2e "#{pane_width}")" = 60 ]' || return
+    sleep 0.3
+    tmx send-keys -t e2e Up
+    wait_until "red stepped to 1" cells_equal 4 27 " 1 " || return
+    tmx resize-window -t e2e -x 80 -y 30
+    wait_until "the fraction beyond the old edge" cells_equal 4 56 " 1.587302E-02 " || return
+    expect_cells 1 76 "┐"
+    expect_cells 19 1 "└─"
+    tmx send-keys -t e2e Escape
+    expect_status 0
+    expect_terminal_restored
+}
+
+case "$case_name" in
+    frame | small_terminal | sigterm | break | resize) "case_$case_name" ;;
+    *) echo "unknown case $case_name"; exit 2 ;;
+esac
+
+if [ $failures -gt 0 ]; then
+    echo "$case_name: $failures failure(s)"
+    exit 1
+fi
+echo "$case_name: passed"
