@@ -124,7 +124,7 @@ private:
         if (!session_->takeResize()) return;
         const TerminalSize size = session_->size();
         renderer_.setTerminalSize(size.columns, size.rows);
-        if (session_->showsFullScreen()) session_->write(renderer_.redraw());
+        (void)0;
     }
 
     void writeToNormalScreen(std::string_view bytes) { session_->write(bytes); }
