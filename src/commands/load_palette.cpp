@@ -17,11 +17,7 @@ Point loadPalette(Editor& editor) {
         parseMapLine(line, working.red[entry], working.green[entry], working.blue[entry]);
         editor.store.loaded.copyEntryFrom(working, i);
     }
-    playSuccessTones(editor);
-    editor.files.close(kPaletteFileNumber);
-    clearMessageRow(editor, kShortClear);
-    editor.paletteName = *name;
-    return Point::Refresh;
+    return finishFileCommand(editor, *name);
 }
 
 }  // namespace krombix

@@ -1,5 +1,7 @@
 #include "commands/message_row.h"
 
+#include "commands/palette_file.h"
+
 namespace krombix {
 
 namespace {
@@ -55,6 +57,14 @@ std::optional<std::string> askFileName(Editor& editor, std::string_view prompt) 
 
 void playSuccessTones(Editor& editor) {
     for (int frequency = 100; frequency <= 500; frequency += 50) editor.console.tone(frequency, 1);
+}
+
+Point finishFileCommand(Editor& editor, const std::string& fileName) {
+    playSuccessTones(editor);
+    editor.files.close(kPaletteFileNumber);
+    clearMessageRow(editor, kShortClear);
+    editor.paletteName = fileName;
+    return Point::Refresh;
 }
 
 void playFailureTones(Editor& editor) {

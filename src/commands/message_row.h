@@ -28,6 +28,10 @@ void showMessage(Editor& editor, std::string_view message);
 std::optional<std::string> askFileName(Editor& editor, std::string_view prompt);
 
 void playSuccessTones(Editor& editor);
+
+// The end of a completed save or load: the success tones, the file closed, the row cleared,
+// and the file's name as the palette name.
+Point finishFileCommand(Editor& editor, const std::string& fileName);
 void playFailureTones(Editor& editor);
 
 }  // namespace krombix

@@ -15,11 +15,7 @@ Point savePalette(Editor& editor) {
         editor.files.writeLine(kPaletteFileNumber,
                                formatMapLine(working.red[i], working.green[i], working.blue[i]));
     }
-    playSuccessTones(editor);
-    editor.files.close(kPaletteFileNumber);
-    clearMessageRow(editor, kShortClear);
-    editor.paletteName = *name;
-    return Point::Refresh;
+    return finishFileCommand(editor, *name);
 }
 
 }  // namespace krombix
