@@ -9,10 +9,22 @@ namespace {
 
 // The colours of the VGA text mode, as 6-bit levels.
 constexpr std::array<Rgb6, 16> kTextColours = {{
-    {0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {0, 42, 42},
-    {42, 0, 0}, {42, 0, 42}, {42, 21, 0}, {42, 42, 42},
-    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+    {0, 0, 0},
+    {0, 0, 42},
+    {0, 42, 0},
+    {0, 42, 42},
+    {42, 0, 0},
+    {42, 0, 42},
+    {42, 21, 0},
+    {42, 42, 42},
+    {21, 21, 21},
+    {21, 21, 63},
+    {21, 63, 21},
+    {21, 63, 63},
+    {63, 21, 21},
+    {63, 21, 63},
+    {63, 63, 21},
+    {63, 63, 63},
 }};
 
 constexpr std::uint32_t toPixel(Rgb6 level) {
@@ -49,8 +61,8 @@ FrameConverter::FrameConverter(const Font8x16& font)
     : font_(font), frame_(static_cast<std::size_t>(kWidth * ScreenImage::kHeight), 0xFF000000u) {}
 
 RowSpan FrameConverter::convert(const ScreenImage& screen, const Damage& damage) {
-    const bool textChanged = damage.any || !converted_ || mode_ != screen.mode ||
-                             !sameMark(mark_, screen.cursorMark);
+    const bool textChanged =
+        damage.any || !converted_ || mode_ != screen.mode || !sameMark(mark_, screen.cursorMark);
     RowSpan span = screen.mode == DisplayMode::Graphics ? convertGraphics(screen, damage)
                    : textChanged                        ? convertText(screen)
                                                         : RowSpan{};
@@ -102,8 +114,8 @@ RowSpan FrameConverter::convertText(const ScreenImage& screen) {
             const std::uint32_t markInk = toPixel(kTextColours[screen.cursorMark.attribute & 15]);
             for (int line = 0; line < ScreenImage::kCellHeight; ++line) {
                 std::uint8_t bits = font_[static_cast<std::size_t>(cell.character * 16 + line)];
-                const bool marked = mark && x0 == mark->x0 && y0 + line >= mark->y0 &&
-                                    y0 + line <= mark->y1;
+                const bool marked =
+                    mark && x0 == mark->x0 && y0 + line >= mark->y0 && y0 + line <= mark->y1;
                 std::uint32_t* to = &frame_[static_cast<std::size_t>((y0 + line) * kWidth + x0)];
                 for (int bit = 0; bit < ScreenImage::kCellWidth; ++bit) {
                     const bool on = (bits & (0x80 >> bit)) != 0;

@@ -14,31 +14,53 @@ struct ExtendedScans {
 // Cursor and editing keys, either the separate block or the keypad with Num Lock off.
 std::optional<ExtendedScans> editingKeyScans(SDL_Keycode key, bool numLock) {
     switch (key) {
-        case SDLK_UP: return ExtendedScans{scan::kUp, 141};
-        case SDLK_DOWN: return ExtendedScans{scan::kDown, 145};
-        case SDLK_LEFT: return ExtendedScans{scan::kLeft, scan::kCtrlLeft};
-        case SDLK_RIGHT: return ExtendedScans{scan::kRight, scan::kCtrlRight};
-        case SDLK_HOME: return ExtendedScans{scan::kHome, 119};
-        case SDLK_END: return ExtendedScans{scan::kEnd, scan::kCtrlEnd};
-        case SDLK_PAGEUP: return ExtendedScans{scan::kPageUp, 132};
-        case SDLK_PAGEDOWN: return ExtendedScans{scan::kPageDown, 118};
-        case SDLK_INSERT: return ExtendedScans{scan::kInsert, 146};
-        case SDLK_DELETE: return ExtendedScans{scan::kDelete, 147};
-        default: break;
+        case SDLK_UP:
+            return ExtendedScans{scan::kUp, 141};
+        case SDLK_DOWN:
+            return ExtendedScans{scan::kDown, 145};
+        case SDLK_LEFT:
+            return ExtendedScans{scan::kLeft, scan::kCtrlLeft};
+        case SDLK_RIGHT:
+            return ExtendedScans{scan::kRight, scan::kCtrlRight};
+        case SDLK_HOME:
+            return ExtendedScans{scan::kHome, 119};
+        case SDLK_END:
+            return ExtendedScans{scan::kEnd, scan::kCtrlEnd};
+        case SDLK_PAGEUP:
+            return ExtendedScans{scan::kPageUp, 132};
+        case SDLK_PAGEDOWN:
+            return ExtendedScans{scan::kPageDown, 118};
+        case SDLK_INSERT:
+            return ExtendedScans{scan::kInsert, 146};
+        case SDLK_DELETE:
+            return ExtendedScans{scan::kDelete, 147};
+        default:
+            break;
     }
     if (numLock) return std::nullopt;
     switch (key) {
-        case SDLK_KP_8: return editingKeyScans(SDLK_UP, false);
-        case SDLK_KP_2: return editingKeyScans(SDLK_DOWN, false);
-        case SDLK_KP_4: return editingKeyScans(SDLK_LEFT, false);
-        case SDLK_KP_6: return editingKeyScans(SDLK_RIGHT, false);
-        case SDLK_KP_7: return editingKeyScans(SDLK_HOME, false);
-        case SDLK_KP_1: return editingKeyScans(SDLK_END, false);
-        case SDLK_KP_9: return editingKeyScans(SDLK_PAGEUP, false);
-        case SDLK_KP_3: return editingKeyScans(SDLK_PAGEDOWN, false);
-        case SDLK_KP_0: return editingKeyScans(SDLK_INSERT, false);
-        case SDLK_KP_PERIOD: return editingKeyScans(SDLK_DELETE, false);
-        default: return std::nullopt;
+        case SDLK_KP_8:
+            return editingKeyScans(SDLK_UP, false);
+        case SDLK_KP_2:
+            return editingKeyScans(SDLK_DOWN, false);
+        case SDLK_KP_4:
+            return editingKeyScans(SDLK_LEFT, false);
+        case SDLK_KP_6:
+            return editingKeyScans(SDLK_RIGHT, false);
+        case SDLK_KP_7:
+            return editingKeyScans(SDLK_HOME, false);
+        case SDLK_KP_1:
+            return editingKeyScans(SDLK_END, false);
+        case SDLK_KP_9:
+            return editingKeyScans(SDLK_PAGEUP, false);
+        case SDLK_KP_3:
+            return editingKeyScans(SDLK_PAGEDOWN, false);
+        case SDLK_KP_0:
+            return editingKeyScans(SDLK_INSERT, false);
+        case SDLK_KP_PERIOD:
+            return editingKeyScans(SDLK_DELETE, false);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -63,10 +85,14 @@ std::optional<Key> controlCharacter(SDL_Keycode key) {
         return ordinaryKey(static_cast<std::uint8_t>(key - SDLK_a + 1));
     }
     switch (key) {
-        case SDLK_LEFTBRACKET: return ordinaryKey(27);
-        case SDLK_BACKSLASH: return ordinaryKey(28);
-        case SDLK_RIGHTBRACKET: return ordinaryKey(29);
-        default: return std::nullopt;
+        case SDLK_LEFTBRACKET:
+            return ordinaryKey(27);
+        case SDLK_BACKSLASH:
+            return ordinaryKey(28);
+        case SDLK_RIGHTBRACKET:
+            return ordinaryKey(29);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -74,12 +100,18 @@ std::optional<Key> plainControlKey(SDL_Keycode key, bool shift) {
     switch (key) {
         case SDLK_RETURN:
         case SDLK_RETURN2:
-        case SDLK_KP_ENTER: return ordinaryKey(13);
-        case SDLK_ESCAPE: return ordinaryKey(27);
-        case SDLK_BACKSPACE: return ordinaryKey(8);
-        case SDLK_TAB: return shift ? extendedKey(15) : ordinaryKey(9);
-        case SDLK_CANCEL: return extendedKey(scan::kBreak);
-        default: return std::nullopt;
+        case SDLK_KP_ENTER:
+            return ordinaryKey(13);
+        case SDLK_ESCAPE:
+            return ordinaryKey(27);
+        case SDLK_BACKSPACE:
+            return ordinaryKey(8);
+        case SDLK_TAB:
+            return shift ? extendedKey(15) : ordinaryKey(9);
+        case SDLK_CANCEL:
+            return extendedKey(scan::kBreak);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -112,7 +144,10 @@ std::optional<char32_t> takeCodePoint(std::string_view text, std::size_t& length
     auto lead = static_cast<std::uint8_t>(text[0]);
     length = 1;
     if (lead < 0x80) return lead;
-    std::size_t extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 0;
+    std::size_t extra = (lead >> 5) == 0x6    ? 1
+                        : (lead >> 4) == 0xE  ? 2
+                        : (lead >> 3) == 0x1E ? 3
+                                              : 0;
     if (extra == 0 || extra >= text.size()) return std::nullopt;
     char32_t c = lead & (0x3Fu >> extra);
     for (std::size_t k = 1; k <= extra; ++k) {

@@ -69,6 +69,11 @@ public:
     void waitForInput(std::optional<Instant> deadline) override {
         pumpEvents();
         if (!keys_.empty()) return;
+        if (!window_) {
+            // After the window has closed no key can come: only the deadline ends the wait.
+            if (deadline) sleepWithoutEvents(*deadline);
+            return;
+        }
         if (!deadline) {
             waitForEvent(-1);
         } else if (*deadline > now()) {
@@ -83,6 +88,10 @@ public:
 
     // Events are still taken while sleeping, so that the window redraws and keys are kept.
     void sleepUntil(Instant deadline) override {
+        if (!window_) {
+            sleepWithoutEvents(deadline);
+            return;
+        }
         for (Instant left = deadline - now(); left.count() > 0; left = deadline - now()) {
             if (left < std::chrono::milliseconds(2)) {
                 std::this_thread::sleep_for(left);
@@ -109,6 +118,12 @@ public:
     bool standardStreamsAreConsole() const override { return isatty(0) && isatty(1); }
 
 private:
+    static void sleepWithoutEvents(Instant deadline) {
+        using Clock = std::chrono::steady_clock;
+        std::this_thread::sleep_until(
+            Clock::time_point(std::chrono::duration_cast<Clock::duration>(deadline)));
+    }
+
     int millisecondsUntil(Instant deadline) const {
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now()).count();
         return static_cast<int>(std::clamp<long long>(left, 1, INT_MAX));
@@ -142,9 +157,14 @@ private:
             case SDL_TEXTINPUT:
                 for (Key key : keysForText(event.text.text)) queueKey(key);
                 break;
-            case SDL_QUIT: queueKey(ordinaryKey(27)); break;
-            case SDL_WINDOWEVENT: handleWindowEvent(event.window.event); break;
-            default: break;
+            case SDL_QUIT:
+                queueKey(ordinaryKey(27));
+                break;
+            case SDL_WINDOWEVENT:
+                handleWindowEvent(event.window.event);
+                break;
+            default:
+                break;
         }
     }
 
@@ -152,14 +172,17 @@ private:
     // window then stays until the entry is ended and Esc is pressed in the menu.
     void handleWindowEvent(Uint8 what) {
         switch (what) {
-            case SDL_WINDOWEVENT_CLOSE: queueKey(ordinaryKey(27)); break;
+            case SDL_WINDOWEVENT_CLOSE:
+                queueKey(ordinaryKey(27));
+                break;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 if (window_ && shown_) window_->redraw();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 

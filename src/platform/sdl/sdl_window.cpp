@@ -6,9 +6,25 @@
 
 namespace krombix {
 
+namespace {
+
+// When no display answers, SDL falls back to drivers that show nothing; a window there would
+// leave the user looking at the terminal with the program waiting unseen. They serve only when
+// asked for by name.
+bool driverShowsWindows() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && SDL_strcasecmp(asked, driver) == 0) return true;
+    return SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0;
+}
+
+}  // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::open() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     std::unique_ptr<SdlWindow> window(new SdlWindow());
+    if (!driverShowsWindows()) return nullptr;
     window->window_ = SDL_CreateWindow("KROMBIX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        kInitialWidth, kInitialHeight, SDL_WINDOW_RESIZABLE);
     if (window->window_ == nullptr) return nullptr;

@@ -118,6 +118,8 @@ void ToneSynth::render(float* out, std::size_t count) {
     }
 }
 
-bool ToneSynth::busy() const { return playing_ || queueSize_ > 0 || gain_ > 0.0f; }
+bool ToneSynth::busy() const {
+    return playing_ || queueSize_ > 0 || gain_ > 0.0f;
+}
 
 }  // namespace krombix

@@ -24,7 +24,9 @@ TerminalColour attributeColour(const ScreenImage& screen, std::uint8_t attribute
     return registerColour(screen.registers[attribute & 0x0F]);
 }
 
-bool isBlankCode(std::uint8_t code) { return code == 0 || code == ' ' || code == 255; }
+bool isBlankCode(std::uint8_t code) {
+    return code == 0 || code == ' ' || code == 255;
+}
 
 DrawnCell composeCell(const ScreenImage& screen, int row, int column) {
     const Cell& source = screen.cell(row, column);
@@ -46,9 +48,8 @@ void applyCursorMark(const CursorMark& mark, const ScreenImage& screen, CellFram
         mark.column > ScreenImage::kColumns) {
         return;
     }
-    DrawnCell& cell =
-        frame.cells[static_cast<std::size_t>((mark.row - 1) * ScreenImage::kColumns +
-                                             (mark.column - 1))];
+    DrawnCell& cell = frame.cells[static_cast<std::size_t>((mark.row - 1) * ScreenImage::kColumns +
+                                                           (mark.column - 1))];
     const TerminalColour colour = attributeColour(screen, mark.attribute);
     if (mark.lowerHalf) {
         cell.underline = true;
@@ -63,8 +64,9 @@ void applyCursorMark(const CursorMark& mark, const ScreenImage& screen, CellFram
 
 CellFrame composeFrame(const ScreenImage& screen) {
     CellFrame frame;
-    frame.rows = screen.rows < 1 ? 1 : (screen.rows > ScreenImage::kMaxRows ? ScreenImage::kMaxRows
-                                                                            : screen.rows);
+    frame.rows = screen.rows < 1
+                     ? 1
+                     : (screen.rows > ScreenImage::kMaxRows ? ScreenImage::kMaxRows : screen.rows);
     frame.cells.reserve(static_cast<std::size_t>(frame.rows * ScreenImage::kColumns));
     for (int row = 1; row <= frame.rows; ++row) {
         for (int column = 1; column <= ScreenImage::kColumns; ++column) {

@@ -19,17 +19,29 @@ std::uint8_t byteAt(std::string_view bytes, std::size_t index) {
 
 Key keyOfByte(std::uint8_t byte) {
     switch (byte) {
-        case 0: return extendedKey(3);  // Ctrl+Space, as the PC reports Ctrl+@
-        case '\n': return ordinaryKey(13);
-        case 127: return ordinaryKey(8);
-        default: return ordinaryKey(byte);
+        case 0:
+            return extendedKey(3);  // Ctrl+Space, as the PC reports Ctrl+@
+        case '\n':
+            return ordinaryKey(13);
+        case 127:
+            return ordinaryKey(8);
+        default:
+            return ordinaryKey(byte);
     }
 }
 
-bool isParameterByte(std::uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
-bool isIntermediateByte(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; }
-bool isFinalByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
-bool isContinuationByte(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+bool isParameterByte(std::uint8_t byte) {
+    return byte >= 0x30 && byte <= 0x3F;
+}
+bool isIntermediateByte(std::uint8_t byte) {
+    return byte >= 0x20 && byte <= 0x2F;
+}
+bool isFinalByte(std::uint8_t byte) {
+    return byte >= 0x40 && byte <= 0x7E;
+}
+bool isContinuationByte(std::uint8_t byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 std::size_t utf8Length(std::uint8_t lead) {
     if (lead >= 0xC2 && lead <= 0xDF) return 2;
@@ -106,9 +118,8 @@ KeyDecoder::Step KeyDecoder::decodeSequence(std::size_t start, char introducer,
             if (intermediates || index >= kLongestKeySequence) return {index + 1, std::nullopt};
             const std::string_view parameters(pending_.data() + start, index - start);
             const char finalByte = static_cast<char>(byte);
-            return {index + 1, introducer == '['
-                                   ? keyOfControlSequence(parameters, finalByte)
-                                   : keyOfShiftedSequence(parameters, finalByte)};
+            return {index + 1, introducer == '[' ? keyOfControlSequence(parameters, finalByte)
+                                                 : keyOfShiftedSequence(parameters, finalByte)};
         }
         if (isIntermediateByte(byte)) {
             intermediates = true;

@@ -8,7 +8,9 @@ namespace krombix {
 
 namespace {
 
-bool isBlank(std::uint8_t code) { return code == 0 || code == ' ' || code == 255; }
+bool isBlank(std::uint8_t code) {
+    return code == 0 || code == ' ' || code == 255;
+}
 
 int lastNonBlankColumn(const ScreenImage& screen, int row) {
     for (int column = ScreenImage::kColumns; column >= 1; --column) {

@@ -71,52 +71,94 @@ int letterModifier(const std::vector<int>& numbers) {
 
 std::optional<ScanCodes> letterKey(char finalByte) {
     switch (finalByte) {
-        case 'A': return kUp;
-        case 'B': return kDown;
-        case 'C': return kRight;
-        case 'D': return kLeft;
-        case 'H': return kHome;
-        case 'F': return kEnd;
-        case 'P': return functionKey(1);
-        case 'Q': return functionKey(2);
-        case 'R': return functionKey(3);
-        case 'S': return functionKey(4);
-        default: return std::nullopt;
+        case 'A':
+            return kUp;
+        case 'B':
+            return kDown;
+        case 'C':
+            return kRight;
+        case 'D':
+            return kLeft;
+        case 'H':
+            return kHome;
+        case 'F':
+            return kEnd;
+        case 'P':
+            return functionKey(1);
+        case 'Q':
+            return functionKey(2);
+        case 'R':
+            return functionKey(3);
+        case 'S':
+            return functionKey(4);
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<ScanCodes> numberedKey(int number) {
     switch (number) {
-        case 1: case 7: return kHome;
-        case 2: return kInsert;
-        case 3: return kDelete;
-        case 4: case 8: return kEnd;
-        case 5: return kPageUp;
-        case 6: return kPageDown;
-        case 11: case 12: case 13: case 14: case 15: return functionKey(number - 10);
-        case 17: case 18: case 19: case 20: case 21: return functionKey(number - 11);
-        case 23: case 24: return functionKey(number - 12);
-        default: return std::nullopt;
+        case 1:
+        case 7:
+            return kHome;
+        case 2:
+            return kInsert;
+        case 3:
+            return kDelete;
+        case 4:
+        case 8:
+            return kEnd;
+        case 5:
+            return kPageUp;
+        case 6:
+            return kPageDown;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+            return functionKey(number - 10);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+            return functionKey(number - 11);
+        case 23:
+        case 24:
+            return functionKey(number - 12);
+        default:
+            return std::nullopt;
     }
 }
 
 // rxvt marks the modifier by the final byte: "~" none, "$" Shift, "^" Ctrl, "@" Ctrl+Shift.
 std::optional<int> numberedModifier(char finalByte, const std::vector<int>& numbers) {
     switch (finalByte) {
-        case '~': return numbers.size() >= 2 ? numbers[1] : 1;
-        case '$': return kShift;
-        case '^': case '@': return kCtrl;
-        default: return std::nullopt;
+        case '~':
+            return numbers.size() >= 2 ? numbers[1] : 1;
+        case '$':
+            return kShift;
+        case '^':
+        case '@':
+            return kCtrl;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<ScanCodes> rxvtArrow(char lowerFinal) {
     switch (lowerFinal) {
-        case 'a': return kUp;
-        case 'b': return kDown;
-        case 'c': return kRight;
-        case 'd': return kLeft;
-        default: return std::nullopt;
+        case 'a':
+            return kUp;
+        case 'b':
+            return kDown;
+        case 'c':
+            return kRight;
+        case 'd':
+            return kLeft;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -125,7 +167,8 @@ std::optional<Key> keypadKey(char finalByte) {
     constexpr std::string_view kKeypad = "*+,-./0123456789";
     if (finalByte == 'M') return ordinaryKey(13);
     if (finalByte >= 'j' && finalByte <= 'y') {
-        return ordinaryKey(static_cast<std::uint8_t>(kKeypad[static_cast<std::size_t>(finalByte - 'j')]));
+        return ordinaryKey(
+            static_cast<std::uint8_t>(kKeypad[static_cast<std::size_t>(finalByte - 'j')]));
     }
     return std::nullopt;
 }
@@ -155,7 +198,8 @@ std::optional<Key> keyOfShiftedSequence(std::string_view parameters, char finalB
 }
 
 std::optional<Key> keyOfLinuxFunctionKey(char finalByte) {
-    if (finalByte >= 'A' && finalByte <= 'E') return extendedKey(functionKey(finalByte - 'A' + 1).plain);
+    if (finalByte >= 'A' && finalByte <= 'E')
+        return extendedKey(functionKey(finalByte - 'A' + 1).plain);
     return std::nullopt;
 }
 
@@ -163,8 +207,8 @@ std::optional<Key> keyOfAltCharacter(char character) {
     static constexpr std::array<std::string_view, 3> kLetterRows = {"qwertyuiop", "asdfghjkl",
                                                                     "zxcvbnm"};
     static constexpr std::array<std::uint8_t, 3> kRowStarts = {16, 30, 44};
-    const char lower = character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a')
-                                                            : character;
+    const char lower =
+        character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
     for (std::size_t row = 0; row < kLetterRows.size(); ++row) {
         const auto at = kLetterRows[row].find(lower);
         if (at != std::string_view::npos) {

@@ -11,7 +11,7 @@ namespace krombix {
 // key the PC keyboard has. `parameters` is what stands between the introducer and the final byte.
 std::optional<Key> keyOfControlSequence(std::string_view parameters, char finalByte);  // ESC [
 std::optional<Key> keyOfShiftedSequence(std::string_view parameters, char finalByte);  // ESC O
-std::optional<Key> keyOfLinuxFunctionKey(char finalByte);                             // ESC [ [
+std::optional<Key> keyOfLinuxFunctionKey(char finalByte);                              // ESC [ [
 // ESC followed by a printable character: the terminal's form of Alt with that key.
 std::optional<Key> keyOfAltCharacter(char character);
 

@@ -44,8 +44,7 @@ int squaredDistance(TerminalColour colour, int red, int green, int blue) {
     return dr * dr + dg * dg + db * db;
 }
 
-std::string colourParameters(std::string_view selector, TerminalColour colour,
-                             ColourDepth depth) {
+std::string colourParameters(std::string_view selector, TerminalColour colour, ColourDepth depth) {
     std::string out(selector);
     if (depth == ColourDepth::Indexed256) {
         out += ";5;" + std::to_string(nearestIndexedColour(colour));
@@ -61,8 +60,7 @@ std::string colourParameters(std::string_view selector, TerminalColour colour,
 ColourDepth colourDepthFromColorTerm(const char* colorTerm) {
     if (colorTerm == nullptr) return ColourDepth::Indexed256;
     const std::string_view value(colorTerm);
-    return value == "truecolor" || value == "24bit" ? ColourDepth::Direct
-                                                    : ColourDepth::Indexed256;
+    return value == "truecolor" || value == "24bit" ? ColourDepth::Direct : ColourDepth::Indexed256;
 }
 
 TerminalColour registerColour(Rgb6 levels) {
@@ -77,10 +75,9 @@ int nearestIndexedColour(TerminalColour colour) {
     const int r = nearestCubeStep(colour.red), g = nearestCubeStep(colour.green),
               b = nearestCubeStep(colour.blue);
     const int cubeIndex = 16 + 36 * r + 6 * g + b;
-    const int cubeDistance =
-        squaredDistance(colour, kCubeLevels[static_cast<std::size_t>(r)],
-                        kCubeLevels[static_cast<std::size_t>(g)],
-                        kCubeLevels[static_cast<std::size_t>(b)]);
+    const int cubeDistance = squaredDistance(colour, kCubeLevels[static_cast<std::size_t>(r)],
+                                             kCubeLevels[static_cast<std::size_t>(g)],
+                                             kCubeLevels[static_cast<std::size_t>(b)]);
 
     const int average = (colour.red + colour.green + colour.blue) / 3;
     int greyStep = (average - 8 + 5) / 10;

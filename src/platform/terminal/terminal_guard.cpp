@@ -14,21 +14,25 @@ namespace {
 
 constexpr char kLeaveAlternateScreen[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr char kResetAttributes[] = "\x1b[0m\x1b[?7h\x1b[?25h";
+constexpr char kEnterAlternateScreen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
 
-constexpr std::array<int, 9> kEndingSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                               SIGBUS,  SIGFPE,  SIGILL, SIGABRT};
+constexpr std::array<int, 9> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                               SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+constexpr std::array<int, 3> kWatchedSignals = {SIGWINCH, SIGTSTP, SIGCONT};
 
 volatile std::sig_atomic_t armed = 0;
 volatile std::sig_atomic_t alternateScreen = 0;
-volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t redrawRequested = 0;
 int terminalDescriptor = -1;
 termios originalSettings{};
+termios programSettings{};
 int wakePipe[2] = {-1, -1};
 bool handlersInstalled = false;
 bool atexitRegistered = false;
 std::array<struct sigaction, kEndingSignals.size()> formerEndingActions{};
 std::array<bool, kEndingSignals.size()> endingHandled{};
-struct sigaction formerResizeAction {};
+std::array<struct sigaction, kWatchedSignals.size()> formerWatchedActions{};
+std::array<bool, kWatchedSignals.size()> watchedHandled{};
 
 // Room for the handler when the stack itself has overflowed.
 alignas(16) char alternateStack[64 * 1024];
@@ -45,23 +49,69 @@ void writeAll(int descriptor, const char* bytes, std::size_t length) {
     }
 }
 
+void handBackTerminal() {
+    if (alternateScreen) {
+        writeAll(terminalDescriptor, kLeaveAlternateScreen, sizeof kLeaveAlternateScreen - 1);
+    } else {
+        writeAll(terminalDescriptor, kResetAttributes, sizeof kResetAttributes - 1);
+    }
+    tcsetattr(terminalDescriptor, TCSADRAIN, &originalSettings);
+}
+
+void takeTerminalAgain() {
+    tcsetattr(terminalDescriptor, TCSADRAIN, &programSettings);
+    if (alternateScreen) {
+        writeAll(terminalDescriptor, kEnterAlternateScreen, sizeof kEnterAlternateScreen - 1);
+    }
+}
+
+void requestRedraw() {
+    redrawRequested = 1;
+    if (wakePipe[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t ignored = ::write(wakePipe[1], &byte, 1);
+    }
+}
+
 void onEndingSignal(int signal) {
     const int savedErrno = errno;
     restoreTerminal();
     for (std::size_t index = 0; index < kEndingSignals.size(); ++index) {
-        if (kEndingSignals[index] == signal) sigaction(signal, &formerEndingActions[index], nullptr);
+        if (kEndingSignals[index] == signal) {
+            sigaction(signal, &formerEndingActions[index], nullptr);
+        }
     }
     // Delivered with the former action as soon as this handler returns.
     raise(signal);
     errno = savedErrno;
 }
 
-void onResize(int) {
+// Stops the process with the terminal handed back, and takes it again once continued.
+void onStop() {
+    if (armed) handBackTerminal();
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction ours {};
+    sigaction(SIGTSTP, &stop, &ours);
+    raise(SIGTSTP);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigaddset(&pending, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &pending, nullptr);  // the process stops here until SIGCONT
+    sigaction(SIGTSTP, &ours, nullptr);
+    if (armed) {
+        takeTerminalAgain();
+        requestRedraw();
+    }
+}
+
+void onWatchedSignal(int signal) {
     const int savedErrno = errno;
-    resized = 1;
-    if (wakePipe[1] >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t ignored = ::write(wakePipe[1], &byte, 1);
+    if (signal == SIGTSTP) {
+        onStop();
+    } else {
+        requestRedraw();
     }
     errno = savedErrno;
 }
@@ -78,8 +128,7 @@ void openWakePipe() {
     }
 }
 
-void installHandlers() {
-    if (handlersInstalled) return;
+void useAlternateSignalStack() {
     stack_t current{};
     if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
         stack_t stack{};
@@ -87,42 +136,54 @@ void installHandlers() {
         stack.ss_size = sizeof alternateStack;
         sigaltstack(&stack, nullptr);
     }
+}
 
-    for (std::size_t index = 0; index < kEndingSignals.size(); ++index) {
-        struct sigaction former {};
-        sigaction(kEndingSignals[index], nullptr, &former);
-        endingHandled[index] = former.sa_handler != SIG_IGN;
-        if (!endingHandled[index]) continue;
-        formerEndingActions[index] = former;
+// Installs the handler unless the signal was ignored when the program started (nohup and the
+// like), and keeps the former action.
+template <std::size_t N>
+void installEach(const std::array<int, N>& signals, void (*handler)(int), int flags,
+                 std::array<struct sigaction, N>& former, std::array<bool, N>& handled) {
+    for (std::size_t index = 0; index < N; ++index) {
+        sigaction(signals[index], nullptr, &former[index]);
+        handled[index] = former[index].sa_handler != SIG_IGN;
+        if (!handled[index]) continue;
         struct sigaction action {};
-        action.sa_handler = onEndingSignal;
-        action.sa_flags = SA_ONSTACK;
+        action.sa_handler = handler;
+        action.sa_flags = flags;
         sigemptyset(&action.sa_mask);
-        sigaction(kEndingSignals[index], &action, nullptr);
+        sigaction(signals[index], &action, nullptr);
     }
+}
 
-    struct sigaction action {};
-    action.sa_handler = onResize;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGWINCH, &action, &formerResizeAction);
+template <std::size_t N>
+void uninstallEach(const std::array<int, N>& signals, std::array<struct sigaction, N>& former,
+                   const std::array<bool, N>& handled) {
+    for (std::size_t index = 0; index < N; ++index) {
+        if (handled[index]) sigaction(signals[index], &former[index], nullptr);
+    }
+}
+
+void installHandlers() {
+    if (handlersInstalled) return;
+    useAlternateSignalStack();
+    installEach(kEndingSignals, onEndingSignal, SA_ONSTACK, formerEndingActions, endingHandled);
+    installEach(kWatchedSignals, onWatchedSignal, SA_RESTART, formerWatchedActions, watchedHandled);
     handlersInstalled = true;
 }
 
 void uninstallHandlers() {
     if (!handlersInstalled) return;
-    for (std::size_t index = 0; index < kEndingSignals.size(); ++index) {
-        if (endingHandled[index]) sigaction(kEndingSignals[index], &formerEndingActions[index], nullptr);
-    }
-    sigaction(SIGWINCH, &formerResizeAction, nullptr);
+    uninstallEach(kEndingSignals, formerEndingActions, endingHandled);
+    uninstallEach(kWatchedSignals, formerWatchedActions, watchedHandled);
     handlersInstalled = false;
 }
 
 }  // namespace
 
-void arm(int descriptor, const termios& original) {
+void arm(int descriptor, const termios& original, const termios& program) {
     terminalDescriptor = descriptor;
     originalSettings = original;
+    programSettings = program;
     alternateScreen = 0;
     openWakePipe();
     installHandlers();
@@ -133,18 +194,16 @@ void arm(int descriptor, const termios& original) {
     armed = 1;
 }
 
-void setAlternateScreen(bool shown) { alternateScreen = shown ? 1 : 0; }
+void showAlternateScreen() {
+    alternateScreen = 1;
+    writeAll(terminalDescriptor, kEnterAlternateScreen, sizeof kEnterAlternateScreen - 1);
+}
 
 void restoreTerminal() {
     if (!armed) return;
     armed = 0;
-    if (alternateScreen) {
-        writeAll(terminalDescriptor, kLeaveAlternateScreen, sizeof kLeaveAlternateScreen - 1);
-    } else {
-        writeAll(terminalDescriptor, kResetAttributes, sizeof kResetAttributes - 1);
-    }
+    handBackTerminal();
     alternateScreen = 0;
-    tcsetattr(terminalDescriptor, TCSADRAIN, &originalSettings);
 }
 
 void release() {
@@ -152,17 +211,19 @@ void release() {
     uninstallHandlers();
 }
 
-int resizeWakeDescriptor() { return wakePipe[0]; }
+int redrawWakeDescriptor() {
+    return wakePipe[0];
+}
 
-bool takeResize() {
+bool takeRedrawRequest() {
     if (wakePipe[0] >= 0) {
         char buffer[64];
         while (::read(wakePipe[0], buffer, sizeof buffer) > 0) {
         }
     }
-    const bool wasResized = resized != 0;
-    resized = 0;
-    return wasResized;
+    const bool requested = redrawRequested != 0;
+    redrawRequested = 0;
+    return requested;
 }
 
 }  // namespace krombix::terminal_guard

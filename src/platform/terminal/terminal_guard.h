@@ -7,20 +7,22 @@ namespace krombix::terminal_guard {
 // Keeps the terminal's own settings so that every way out of the program gives them back: the
 // normal end, exit(), and the signals that end the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
 // SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), each of which then goes on to its former action.
+// SIGTSTP hands the terminal back while the process is stopped and takes it again on SIGCONT.
 // Also watches SIGWINCH. One terminal at a time.
 
-// Takes the settings to give back and installs the handlers.
-void arm(int descriptor, const termios& original);
-// Which restore text is due: leaving the alternate screen or only resetting the attributes.
-void setAlternateScreen(bool shown);
+// Takes the settings to give back and those of the program, and installs the handlers.
+void arm(int descriptor, const termios& original, const termios& program);
+// Alternate screen, hidden cursor, no automatic wrap; given back by every restore.
+void showAlternateScreen();
 // Gives the terminal back (async-signal-safe); later calls do nothing until armed again.
 void restoreTerminal();
 // Restores, then puts the former signal actions back.
 void release();
 
-// Readable after a SIGWINCH, so that a poll(2) on it wakes.
-int resizeWakeDescriptor();
-// Whether the size changed since the last call; empties the wake descriptor.
-bool takeResize();
+// Readable after a SIGWINCH or a return from a stop, so that a poll(2) on it wakes.
+int redrawWakeDescriptor();
+// Whether the screen must be drawn again (size changed, or the terminal was lent out while
+// stopped) since the last call; empties the wake descriptor.
+bool takeRedrawRequest();
 
 }  // namespace krombix::terminal_guard

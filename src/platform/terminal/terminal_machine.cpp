@@ -20,8 +20,7 @@ namespace krombix {
 namespace {
 
 Instant steadyNow() {
-    return std::chrono::duration_cast<Instant>(
-        std::chrono::steady_clock::now().time_since_epoch());
+    return std::chrono::duration_cast<Instant>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
 class TerminalMachine final : public Machine {
@@ -50,7 +49,7 @@ public:
             session_->showFullScreen();
             renderer_.forgetTerminal();
         }
-        followResize();
+        followRedrawRequest();
         session_->write(renderer_.render(composeFrame(screen)));
     }
 
@@ -80,7 +79,7 @@ public:
         std::optional<std::chrono::nanoseconds> timeout;
         if (wakeAt) timeout = *wakeAt - now();
         session_->waitForInput(timeout);
-        followResize();
+        followRedrawRequest();
         takeTypedKeys();
     }
 
@@ -120,11 +119,11 @@ private:
         while (const auto key = decoder_.poll(now())) keys_.push_back(*key);
     }
 
-    void followResize() {
-        if (!session_->takeResize()) return;
+    void followRedrawRequest() {
+        if (!session_->takeRedrawRequest()) return;
         const TerminalSize size = session_->size();
         renderer_.setTerminalSize(size.columns, size.rows);
-        (void)0;
+        if (session_->showsFullScreen()) session_->write(renderer_.redraw());
     }
 
     void writeToNormalScreen(std::string_view bytes) { session_->write(bytes); }

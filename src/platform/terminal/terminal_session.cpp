@@ -16,13 +16,12 @@ namespace {
 
 constexpr int kInput = STDIN_FILENO;
 constexpr int kOutput = STDOUT_FILENO;
-constexpr char kEnterFullScreen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
 
 bool sessionOpen = false;
 
 termios rawSettings(termios settings) {
-    settings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                               ICRNL | IXON);
+    settings.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
@@ -63,8 +62,8 @@ std::unique_ptr<TerminalSession> TerminalSession::open() {
     if (sessionOpen || !isatty(kInput) || !isatty(kOutput)) return nullptr;
     termios original{};
     if (tcgetattr(kInput, &original) != 0) return nullptr;
-    terminal_guard::arm(kInput, original);
     const termios raw = rawSettings(original);
+    terminal_guard::arm(kInput, original, raw);
     if (tcsetattr(kInput, TCSADRAIN, &raw) != 0) {
         terminal_guard::release();
         return nullptr;
@@ -81,8 +80,7 @@ TerminalSession::~TerminalSession() {
 
 void TerminalSession::showFullScreen() {
     if (fullScreen_ || restored_) return;
-    terminal_guard::setAlternateScreen(true);
-    write(kEnterFullScreen);
+    terminal_guard::showAlternateScreen();
     fullScreen_ = true;
 }
 
@@ -93,7 +91,9 @@ void TerminalSession::restore() {
     fullScreen_ = false;
 }
 
-void TerminalSession::write(std::string_view bytes) { writeAll(kOutput, bytes); }
+void TerminalSession::write(std::string_view bytes) {
+    writeAll(kOutput, bytes);
+}
 
 std::string TerminalSession::readAvailable() {
     std::string bytes;
@@ -114,16 +114,15 @@ std::string TerminalSession::readAvailable() {
 void TerminalSession::waitForInput(std::optional<std::chrono::nanoseconds> timeout) {
     if (inputClosed_ || restored_) {
         // Nothing can arrive any more; sleep rather than spin.
-        std::this_thread::sleep_for(timeout ? *timeout : std::chrono::nanoseconds(std::chrono::seconds(1)));
+        std::this_thread::sleep_for(timeout ? *timeout
+                                            : std::chrono::nanoseconds(std::chrono::seconds(1)));
         return;
     }
-    pollfd watched[2] = {{kInput, POLLIN, 0}, {terminal_guard::resizeWakeDescriptor(), POLLIN, 0}};
+    pollfd watched[2] = {{kInput, POLLIN, 0}, {terminal_guard::redrawWakeDescriptor(), POLLIN, 0}};
     const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
     const int ready = ::poll(watched, count, timeoutMilliseconds(timeout));
-    if (ready > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
-        !(watched[0].revents & POLLIN)) {
-        inputClosed_ = true;
-    }
+    // A hung-up terminal stays readable for ever; waiting on it again would spin.
+    if (ready > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))) inputClosed_ = true;
 }
 
 TerminalSize TerminalSession::size() const {
@@ -132,6 +131,8 @@ TerminalSize TerminalSession::size() const {
     return {size.ws_col, size.ws_row};
 }
 
-bool TerminalSession::takeResize() { return terminal_guard::takeResize(); }
+bool TerminalSession::takeRedrawRequest() {
+    return terminal_guard::takeRedrawRequest();
+}
 
 }  // namespace krombix

@@ -33,14 +33,15 @@ public:
     void write(std::string_view bytes);
     // What has been typed, without waiting.
     std::string readAvailable();
-    // Waits until input arrives, the size changes, or the timeout passes (none: no limit).
+    // Waits until input arrives, a redraw is due, or the timeout passes (none: no limit).
     void waitForInput(std::optional<std::chrono::nanoseconds> timeout);
     // Whether the terminal has gone away (hang-up).
     bool inputClosed() const { return inputClosed_; }
 
     TerminalSize size() const;
-    // Whether the size changed since the last call.
-    bool takeResize();
+    // Whether the screen must be drawn again since the last call: the size changed, or the
+    // process was stopped and the terminal lent to the shell meanwhile.
+    bool takeRedrawRequest();
 
 private:
     TerminalSession() = default;

@@ -41,7 +41,8 @@ std::uint32_t channel(std::uint32_t value, std::uint32_t mask) {
 std::optional<Image> readXwd(const std::vector<unsigned char>& data) {
     if (data.size() < 100) return std::nullopt;
     auto field = [&](int index) { return bigEndian32(&data[static_cast<std::size_t>(index * 4)]); };
-    const std::uint32_t headerSize = field(0), format = field(2), width = field(4), height = field(5);
+    const std::uint32_t headerSize = field(0), format = field(2), width = field(4),
+                        height = field(5);
     const std::uint32_t byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12);
     const std::uint32_t red = field(14), green = field(15), blue = field(16), colours = field(19);
     if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24)) return std::nullopt;
@@ -55,7 +56,8 @@ std::optional<Image> readXwd(const std::vector<unsigned char>& data) {
             const unsigned char* p = &data[start + y * bytesPerLine + x * bytes];
             std::uint32_t value = 0;
             for (std::size_t b = 0; b < bytes; ++b) {
-                std::size_t from = byteOrder == 0 ? bytes - 1 - b : b;  // 0: least significant first
+                std::size_t from =
+                    byteOrder == 0 ? bytes - 1 - b : b;  // 0: least significant first
                 value = value << 8 | p[from];
             }
             image.rgb.push_back(channel(value, red) << 16 | channel(value, green) << 8 |
@@ -66,7 +68,8 @@ std::optional<Image> readXwd(const std::vector<unsigned char>& data) {
 }
 
 std::optional<Image> readPpm(const std::vector<unsigned char>& data) {
-    std::string text(data.begin(), data.begin() + static_cast<long>(std::min<std::size_t>(data.size(), 64)));
+    std::string text(data.begin(),
+                     data.begin() + static_cast<long>(std::min<std::size_t>(data.size(), 64)));
     int width = 0, height = 0, maximum = 0, consumed = 0;
     if (std::sscanf(text.c_str(), "P6 %d %d %d%n", &width, &height, &maximum, &consumed) != 3 ||
         maximum != 255 || width <= 0 || height <= 0) {
@@ -98,10 +101,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (shot->width < expected->width || shot->height < expected->height) {
-        std::cerr << "window " << shot->width << 'x' << shot->height << " is smaller than the frame\n";
+        std::cerr << "window " << shot->width << 'x' << shot->height
+                  << " is smaller than the frame\n";
         return 1;
     }
-    const int left = (shot->width - expected->width) / 2, top = (shot->height - expected->height) / 2;
+    const int left = (shot->width - expected->width) / 2,
+              top = (shot->height - expected->height) / 2;
     long differences = 0;
     for (int y = 0; y < expected->height; ++y) {
         for (int x = 0; x < expected->width; ++x) {

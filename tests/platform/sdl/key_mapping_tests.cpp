@@ -75,7 +75,9 @@ TEST(KeysForText, GivesCodePage437Characters) {
 
 TEST(KeysForText, DropsWhatCodePage437LacksAndBrokenBytes) {
     // € and an emoji have no code; a lone continuation byte and a cut sequence are skipped.
-    EXPECT_EQ(keysForText("\xE2\x82\xAC" "x\xF0\x9F\x98\x80" "\x80y\xC3"),
+    EXPECT_EQ(keysForText("\xE2\x82\xAC"
+                          "x\xF0\x9F\x98\x80"
+                          "\x80y\xC3"),
               (std::vector<Key>{ordinaryKey('x'), ordinaryKey('y')}));
     // Control characters would act as editing keys.
     EXPECT_TRUE(keysForText("\x1b\t").empty());

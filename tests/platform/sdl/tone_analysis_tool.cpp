@@ -2,6 +2,7 @@
 // success signal: nine tones of one clock tick (about 55 ms), 100 Hz rising by 50 to 500 Hz.
 //   tone_analysis_tool SAMPLES.raw SAMPLE_RATE
 // Exit status: 0 found, 1 not found, 2 unreadable input.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -31,36 +32,66 @@ std::vector<double> risingCrossings(const std::vector<float>& samples) {
     return crossings;
 }
 
-// Runs of periods of one pitch; a period longer than 1/30 s is a pause between tones. A tone
-// ends and the next begins halfway between their crossings; a run of fewer than three periods
-// is the seam between two tones, not a tone.
-std::vector<Tone> findTones(const std::vector<float>& samples, double rate) {
-    const std::vector<double> crossings = risingCrossings(samples);
-    std::vector<Tone> tones;
+struct Run {
+    double firstCrossing = 0, lastCrossing = 0, period = 0;  // in samples
+};
+
+// Runs of periods of one pitch; a period longer than 1/30 s is a pause between tones. A run of
+// fewer than three periods is the seam between two tones, not a tone.
+std::vector<Run> findRuns(const std::vector<double>& crossings, double rate) {
+    std::vector<Run> runs;
     std::size_t first = 0;
     auto close = [&](std::size_t last) {
         if (last - first < 3) return;
-        const double period = (crossings[last] - crossings[first]) / static_cast<double>(last - first);
-        tones.push_back({crossings[first] / rate, (crossings[last] + period) / rate, rate / period});
+        const double period =
+            (crossings[last] - crossings[first]) / static_cast<double>(last - first);
+        runs.push_back({crossings[first], crossings[last], period});
     };
     for (std::size_t i = 1; i < crossings.size(); ++i) {
         const double period = crossings[i] - crossings[i - 1];
         const double runPeriod = i - 1 > first ? (crossings[i - 1] - crossings[first]) /
                                                      static_cast<double>(i - 1 - first)
                                                : period;
-        if (period > rate / 30.0 || std::abs(period - runPeriod) > 0.04 * runPeriod) {
+        const bool pause = period > rate / 30.0;
+        if (pause || std::abs(period - runPeriod) > 0.04 * runPeriod) {
             close(i - 1);
-            first = i - 1;
-            if (period > rate / 30.0) first = i;
+            first = pause ? i : i - 1;
         }
     }
     if (!crossings.empty()) close(crossings.size() - 1);
-    // Back to back, the seam lies between one tone's last crossing and the next one's first.
-    for (std::size_t k = 1; k < tones.size(); ++k) {
-        if (tones[k].start - tones[k - 1].end < 1.5 / tones[k - 1].frequency) {
-            const double seam = (tones[k - 1].end + tones[k].start) / 2;
-            tones[k - 1].end = tones[k].start = seam;
-        }
+    return runs;
+}
+
+// Back to back, the phase runs on across the change of pitch: the change lies less than one
+// period of the first tone after its last rising crossing, and less than one period of the
+// second before its first. The middle of what both allow is taken.
+double seamBetween(const Run& a, const Run& b) {
+    const double earliest = std::max(a.lastCrossing, b.firstCrossing - b.period);
+    const double latest = std::min(a.lastCrossing + a.period, b.firstCrossing);
+    return (earliest + latest) / 2;
+}
+
+bool backToBack(const Run& a, const Run& b) {
+    return b.firstCrossing - a.lastCrossing < a.period + b.period;
+}
+
+// The last sound after a tone's last crossing, its short fade included.
+double soundEnd(const std::vector<float>& samples, double from) {
+    auto i = static_cast<std::size_t>(from);
+    while (i + 1 < samples.size() && samples[i + 1] != 0.0f) ++i;
+    return static_cast<double>(i + 1);
+}
+
+std::vector<Tone> findTones(const std::vector<float>& samples, double rate) {
+    const std::vector<Run> runs = findRuns(risingCrossings(samples), rate);
+    std::vector<Tone> tones;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const bool afterOne = k > 0 && backToBack(runs[k - 1], runs[k]);
+        const bool beforeOne = k + 1 < runs.size() && backToBack(runs[k], runs[k + 1]);
+        const double start = afterOne ? seamBetween(runs[k - 1], runs[k]) : runs[k].firstCrossing;
+        const double end =
+            beforeOne ? seamBetween(runs[k], runs[k + 1]) : soundEnd(samples, runs[k].lastCrossing);
+        tones.push_back({start / rate, end / rate, rate / runs[k].period});
     }
     return tones;
 }

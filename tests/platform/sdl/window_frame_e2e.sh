@@ -23,8 +23,8 @@ expect_window_shows() {
 
 start_xvfb
 start_editor "$editor"
-xwininfo -id "$window" | grep -q 'Width: 640' || fail "the window is not 640 wide"
-xwininfo -id "$window" | grep -q 'Height: 480' || fail "the window is not 480 high"
+xdotool getwindowgeometry "$window" | grep -q 'Geometry: 640x480' ||
+    fail "the window does not open at 640 x 480: $(xdotool getwindowgeometry "$window")"
 expect_window_shows "$work/start.ppm"
 xdotool key --delay 80 Up Up Right Up
 expect_window_shows "$work/after.ppm"

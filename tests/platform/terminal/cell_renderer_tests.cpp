@@ -12,9 +12,22 @@ namespace {
 
 // The registers as the graphics mode sets them.
 constexpr std::array<Rgb6, 16> kGraphicsRegisters = {{
-    {0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {0, 42, 42}, {42, 0, 0}, {42, 0, 42}, {42, 21, 0},
-    {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21},
-    {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+    {0, 0, 0},
+    {0, 0, 42},
+    {0, 42, 0},
+    {0, 42, 42},
+    {42, 0, 0},
+    {42, 0, 42},
+    {42, 21, 0},
+    {42, 42, 42},
+    {21, 21, 21},
+    {21, 21, 63},
+    {21, 63, 21},
+    {21, 63, 63},
+    {63, 21, 21},
+    {63, 21, 63},
+    {63, 63, 21},
+    {63, 63, 63},
 }};
 
 const std::string kWholeFrameStart = "\x1b[0;48;2;0;0;0m\x1b[H\x1b[2J";
@@ -35,7 +48,8 @@ void write(ScreenImage& screen, int row, int column, char character, std::uint8_
 
 void fillPixels(ScreenImage& screen, int x0, int y0, int x1, int y1, std::uint8_t attribute) {
     for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) screen.pixels[static_cast<std::size_t>(y * 640 + x)] = attribute;
+        for (int x = x0; x <= x1; ++x)
+            screen.pixels[static_cast<std::size_t>(y * 640 + x)] = attribute;
     }
 }
 

@@ -1,8 +1,10 @@
 # The editor run in a real terminal (a tmux pane): frame, colours, keys, the small-terminal
-# message, resizing, and the terminal handed back after Esc, SIGTERM and Ctrl+C.
+# message, resizing, 256 colours, and the terminal handed back after Esc, signals, a stop and
+# Ctrl+C.
 # Skipped (exit status 77) where tmux is missing.
 if(TARGET krombix)
-    foreach(case frame small_terminal resize sigterm break)
+    foreach(case frame small_terminal resize indexed_colours suspend sigterm sighup sigsegv
+                 break)
         add_test(NAME terminal_e2e_${case}
                  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e_tmux.sh $<TARGET_FILE:krombix> ${case})
         set_tests_properties(terminal_e2e_${case} PROPERTIES

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the editor in a tmux pane, as a user at a terminal would, and checks what the pane shows
 # and that the terminal is handed back in its normal state.
-#   e2e_tmux.sh <krombix binary> <case>     case: frame | small_terminal | sigterm | break | resize
+#   e2e_tmux.sh <krombix binary> <case>
+#   case: frame | small_terminal | resize | indexed_colours | suspend | sigterm | sighup | sigsegv
+#         | break
 # Exit status 77 means skipped (tmux or perl missing).
 set -u
 
@@ -12,9 +14,11 @@ command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77
 command -v perl >/dev/null 2>&1 || { echo "perl not installed: skipped"; exit 77; }
 [ -x "$binary" ] || { echo "no binary at $binary"; exit 1; }
 
+unset TMUX  # our own server, even when run from inside tmux
 work=$(mktemp -d "${TMPDIR:-/tmp}/krombix-e2e.XXXXXX")
 socket="krombix-e2e-$case_name-$$"
 failures=0
+colour_term="COLORTERM=truecolor"
 
 tmx() { tmux -f /dev/null -L "$socket" "$@"; }
 cleanup() {
@@ -29,17 +33,27 @@ fail() {
 }
 
 # The editor in a pane of the given size. The pane records the editor's process id, then its
-# exit status and the terminal settings it left behind.
+# exit status and the terminal settings it left behind. With job control, an interactive shell
+# starts it (a stop needs one: without it the process group is orphaned and the kernel ignores
+# stops); readline is off so that the shell leaves the terminal settings alone meanwhile.
 start_editor() {
-    local columns=$1 rows=$2
+    local columns=$1 rows=$2 job_control=${3:-}
     cat >"$work/run.sh" <<RUN
+ulimit -c 0
 sh -c 'echo \$\$ > "$work/pid"; exec "\$0"' "$binary"
-echo \$? > "$work/status.tmp" && mv "$work/status.tmp" "$work/status"
+status=\$?
 stty -a > "$work/stty" 2>&1
+echo \$status > "$work/status.tmp" && mv "$work/status.tmp" "$work/status"
 exec sleep 600
 RUN
-    tmx new-session -d -s e2e -x "$columns" -y "$rows" \
-        "env -u DISPLAY -u WAYLAND_DISPLAY TERM=xterm-256color COLORTERM=truecolor sh $work/run.sh"
+    local environment="env -u DISPLAY -u WAYLAND_DISPLAY -u COLORTERM TERM=xterm-256color $colour_term"
+    if [ -n "$job_control" ]; then
+        tmx new-session -d -s e2e -x "$columns" -y "$rows" \
+            "$environment PS1='$ ' bash --norc --noprofile --noediting -i"
+        tmx send-keys -t e2e "sh $work/run.sh" Enter
+    else
+        tmx new-session -d -s e2e -x "$columns" -y "$rows" "$environment sh $work/run.sh"
+    fi
     tmx set-option -t e2e status off >/dev/null
     tmx resize-window -t e2e -x "$columns" -y "$rows" >/dev/null 2>&1
 }
@@ -173,11 +187,65 @@ case_small_terminal() {
     expect_terminal_restored
 }
 
-case_sigterm() {
+# The signal ends the editor as it asks (128 + its number as the shell reports it), after the
+# terminal has been handed back.
+end_by_signal() {
+    local signal=$1 status=$2
     start_editor 80 30
     wait_for_frame || return
-    kill -TERM "$(cat "$work/pid")"
-    expect_status 143
+    kill -"$signal" "$(cat "$work/pid")"
+    expect_status "$status"
+    expect_terminal_restored
+}
+
+case_sigterm() { end_by_signal TERM 143; }
+case_sighup() { end_by_signal HUP 129; }
+
+# A crash: with a sanitizer's handler before it the status is the sanitizer's, so only its
+# being a failure is checked.
+case_sigsegv() {
+    start_editor 80 30
+    wait_for_frame || return
+    kill -SEGV "$(cat "$work/pid")"
+    wait_until "the editor to end" editor_ended || return
+    [ "$(cat "$work/status")" != 0 ] || fail "a crash ended with status 0"
+    expect_terminal_restored
+}
+
+alternate_screen_is() { [ "$(tmx display-message -p -t e2e '#{alternate_on}')" = "$1" ]; }
+
+# Stopped, the editor lends the terminal back in its normal state; continued, it takes it again
+# and draws the whole screen anew. A stop needs a shell with job control (without one the
+# process group is orphaned and the kernel ignores stops); readline is off so that the shell
+# leaves the terminal settings alone while it waits.
+case_suspend() {
+    start_editor 80 30 with_job_control
+    wait_for_frame || return
+    local tty
+    tty=$(tmx display-message -p -t e2e '#{pane_tty}')
+    kill -TSTP "$(cat "$work/pid")"
+    wait_until "the normal screen while stopped" alternate_screen_is 0 || return
+    sleep 0.3
+    stty -a -F "$tty" >"$work/stty" 2>&1
+    expect_terminal_restored
+    kill -CONT "$(cat "$work/pid")"
+    wait_until "the full screen again" alternate_screen_is 1 || return
+    wait_for_frame || return
+    expect_cells 19 1 "└─"
+    tmx send-keys -t e2e Escape
+    expect_status 0
+    expect_terminal_restored
+}
+
+# Without COLORTERM announcing 24-bit colour, the nearest of the 256 colours.
+case_indexed_colours() {
+    colour_term=""
+    start_editor 80 30
+    wait_for_frame || return
+    expect_colour_in_row 14 $'\e[38;5;63mRED' "RED in the 256-colour form of attribute 9"
+    expect_colour_in_row 1 $'\e[38;5;231m' "the frame in the 256-colour form of attribute 15"
+    tmx send-keys -t e2e Escape
+    expect_status 0
     expect_terminal_restored
 }
 
@@ -217,7 +285,9 @@ case_resize() {
 }
 
 case "$case_name" in
-    frame | small_terminal | sigterm | break | resize) "case_$case_name" ;;
+    frame | small_terminal | resize | indexed_colours | suspend | sigterm | sighup | sigsegv | break)
+        "case_$case_name"
+        ;;
     *) echo "unknown case $case_name"; exit 2 ;;
 esac
 

@@ -31,61 +31,59 @@ class SequenceTest : public ::testing::TestWithParam<SequenceCase> {};
 
 TEST_P(SequenceTest, GivesItsPcKey) {
     const auto& [bytes, key] = GetParam();
-    EXPECT_EQ(decodeAll(bytes), std::vector<Key>{key}) << ::testing::PrintToString(std::string(bytes));
+    EXPECT_EQ(decodeAll(bytes), std::vector<Key>{key})
+        << ::testing::PrintToString(std::string(bytes));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CursorKeys, SequenceTest,
-    ::testing::Values(SequenceCase{"\x1b[A", extendedKey(scan::kUp)},
-                      SequenceCase{"\x1b[B", extendedKey(scan::kDown)},
-                      SequenceCase{"\x1b[C", extendedKey(scan::kRight)},
-                      SequenceCase{"\x1b[D", extendedKey(scan::kLeft)},
-                      SequenceCase{"\x1bOA", extendedKey(scan::kUp)},
-                      SequenceCase{"\x1bOD", extendedKey(scan::kLeft)},
-                      SequenceCase{"\x1b[H", extendedKey(scan::kHome)},
-                      SequenceCase{"\x1b[F", extendedKey(scan::kEnd)},
-                      SequenceCase{"\x1bOH", extendedKey(scan::kHome)},
-                      SequenceCase{"\x1bOF", extendedKey(scan::kEnd)},
-                      SequenceCase{"\x1b[1~", extendedKey(scan::kHome)},
-                      SequenceCase{"\x1b[4~", extendedKey(scan::kEnd)},
-                      SequenceCase{"\x1b[7~", extendedKey(scan::kHome)},
-                      SequenceCase{"\x1b[8~", extendedKey(scan::kEnd)},
-                      SequenceCase{"\x1b[2~", extendedKey(scan::kInsert)},
-                      SequenceCase{"\x1b[3~", extendedKey(scan::kDelete)},
-                      SequenceCase{"\x1b[5~", extendedKey(scan::kPageUp)},
-                      SequenceCase{"\x1b[6~", extendedKey(scan::kPageDown)}));
+INSTANTIATE_TEST_SUITE_P(CursorKeys, SequenceTest,
+                         ::testing::Values(SequenceCase{"\x1b[A", extendedKey(scan::kUp)},
+                                           SequenceCase{"\x1b[B", extendedKey(scan::kDown)},
+                                           SequenceCase{"\x1b[C", extendedKey(scan::kRight)},
+                                           SequenceCase{"\x1b[D", extendedKey(scan::kLeft)},
+                                           SequenceCase{"\x1bOA", extendedKey(scan::kUp)},
+                                           SequenceCase{"\x1bOD", extendedKey(scan::kLeft)},
+                                           SequenceCase{"\x1b[H", extendedKey(scan::kHome)},
+                                           SequenceCase{"\x1b[F", extendedKey(scan::kEnd)},
+                                           SequenceCase{"\x1bOH", extendedKey(scan::kHome)},
+                                           SequenceCase{"\x1bOF", extendedKey(scan::kEnd)},
+                                           SequenceCase{"\x1b[1~", extendedKey(scan::kHome)},
+                                           SequenceCase{"\x1b[4~", extendedKey(scan::kEnd)},
+                                           SequenceCase{"\x1b[7~", extendedKey(scan::kHome)},
+                                           SequenceCase{"\x1b[8~", extendedKey(scan::kEnd)},
+                                           SequenceCase{"\x1b[2~", extendedKey(scan::kInsert)},
+                                           SequenceCase{"\x1b[3~", extendedKey(scan::kDelete)},
+                                           SequenceCase{"\x1b[5~", extendedKey(scan::kPageUp)},
+                                           SequenceCase{"\x1b[6~", extendedKey(scan::kPageDown)}));
 
-INSTANTIATE_TEST_SUITE_P(
-    ModifiedKeys, SequenceTest,
-    ::testing::Values(SequenceCase{"\x1b[1;5D", extendedKey(scan::kCtrlLeft)},
-                      SequenceCase{"\x1b[1;5C", extendedKey(scan::kCtrlRight)},
-                      SequenceCase{"\x1b[1;5F", extendedKey(scan::kCtrlEnd)},
-                      SequenceCase{"\x1b[4;5~", extendedKey(scan::kCtrlEnd)},
-                      SequenceCase{"\x1b[8^", extendedKey(scan::kCtrlEnd)},
-                      SequenceCase{"\x1b[5D", extendedKey(scan::kCtrlLeft)},
-                      SequenceCase{"\x1bOd", extendedKey(scan::kCtrlLeft)},
-                      SequenceCase{"\x1bOc", extendedKey(scan::kCtrlRight)},
-                      SequenceCase{"\x1b[1;2A", extendedKey(scan::kUp)},
-                      SequenceCase{"\x1b[a", extendedKey(scan::kUp)},
-                      SequenceCase{"\x1b[2$", extendedKey(scan::kInsert)},
-                      SequenceCase{"\x1b[3;5~", extendedKey(147)},
-                      SequenceCase{"\x1b[1;3C", extendedKey(157)},
-                      SequenceCase{"\x1b[Z", extendedKey(15)}));
+INSTANTIATE_TEST_SUITE_P(ModifiedKeys, SequenceTest,
+                         ::testing::Values(SequenceCase{"\x1b[1;5D", extendedKey(scan::kCtrlLeft)},
+                                           SequenceCase{"\x1b[1;5C", extendedKey(scan::kCtrlRight)},
+                                           SequenceCase{"\x1b[1;5F", extendedKey(scan::kCtrlEnd)},
+                                           SequenceCase{"\x1b[4;5~", extendedKey(scan::kCtrlEnd)},
+                                           SequenceCase{"\x1b[8^", extendedKey(scan::kCtrlEnd)},
+                                           SequenceCase{"\x1b[5D", extendedKey(scan::kCtrlLeft)},
+                                           SequenceCase{"\x1bOd", extendedKey(scan::kCtrlLeft)},
+                                           SequenceCase{"\x1bOc", extendedKey(scan::kCtrlRight)},
+                                           SequenceCase{"\x1b[1;2A", extendedKey(scan::kUp)},
+                                           SequenceCase{"\x1b[a", extendedKey(scan::kUp)},
+                                           SequenceCase{"\x1b[2$", extendedKey(scan::kInsert)},
+                                           SequenceCase{"\x1b[3;5~", extendedKey(147)},
+                                           SequenceCase{"\x1b[1;3C", extendedKey(157)},
+                                           SequenceCase{"\x1b[Z", extendedKey(15)}));
 
-INSTANTIATE_TEST_SUITE_P(
-    FunctionKeys, SequenceTest,
-    ::testing::Values(SequenceCase{"\x1bOP", extendedKey(scan::kF1)},
-                      SequenceCase{"\x1bOS", extendedKey(62)},
-                      SequenceCase{"\x1b[11~", extendedKey(scan::kF1)},
-                      SequenceCase{"\x1b[15~", extendedKey(63)},
-                      SequenceCase{"\x1b[17~", extendedKey(64)},
-                      SequenceCase{"\x1b[21~", extendedKey(68)},
-                      SequenceCase{"\x1b[23~", extendedKey(scan::kF11)},
-                      SequenceCase{"\x1b[24~", extendedKey(scan::kF12)},
-                      SequenceCase{"\x1b[[A", extendedKey(scan::kF1)},
-                      SequenceCase{"\x1b[[E", extendedKey(63)},
-                      SequenceCase{"\x1b[1;2P", extendedKey(84)},
-                      SequenceCase{"\x1b[15;5~", extendedKey(98)}));
+INSTANTIATE_TEST_SUITE_P(FunctionKeys, SequenceTest,
+                         ::testing::Values(SequenceCase{"\x1bOP", extendedKey(scan::kF1)},
+                                           SequenceCase{"\x1bOS", extendedKey(62)},
+                                           SequenceCase{"\x1b[11~", extendedKey(scan::kF1)},
+                                           SequenceCase{"\x1b[15~", extendedKey(63)},
+                                           SequenceCase{"\x1b[17~", extendedKey(64)},
+                                           SequenceCase{"\x1b[21~", extendedKey(68)},
+                                           SequenceCase{"\x1b[23~", extendedKey(scan::kF11)},
+                                           SequenceCase{"\x1b[24~", extendedKey(scan::kF12)},
+                                           SequenceCase{"\x1b[[A", extendedKey(scan::kF1)},
+                                           SequenceCase{"\x1b[[E", extendedKey(63)},
+                                           SequenceCase{"\x1b[1;2P", extendedKey(84)},
+                                           SequenceCase{"\x1b[15;5~", extendedKey(98)}));
 
 INSTANTIATE_TEST_SUITE_P(
     SingleBytes, SequenceTest,
@@ -111,15 +109,19 @@ TEST(KeyDecoderTest, UnknownSequencesAreSwallowedWhole) {
 }
 
 TEST(KeyDecoderTest, CharactersThatCodePage437LacksAreDropped) {
-    EXPECT_EQ(decodeAll("a\xe2\x82\xac" "b\xf0\x9f\x98\x80" "c\xff\xc3" "d\xc0\xaf" "e"),
+    EXPECT_EQ(decodeAll("a\xe2\x82\xac"
+                        "b\xf0\x9f\x98\x80"
+                        "c\xff\xc3"
+                        "d\xc0\xaf"
+                        "e"),
               (std::vector<Key>{ordinaryKey('a'), ordinaryKey('b'), ordinaryKey('c'),
                                 ordinaryKey('d'), ordinaryKey('e')}));
 }
 
 TEST(KeyDecoderTest, SeveralKeysInOneReadComeInOrder) {
     EXPECT_EQ(decodeAll("\x1b[A\x1b[B1\r"),
-              (std::vector<Key>{extendedKey(scan::kUp), extendedKey(scan::kDown),
-                                ordinaryKey('1'), ordinaryKey(13)}));
+              (std::vector<Key>{extendedKey(scan::kUp), extendedKey(scan::kDown), ordinaryKey('1'),
+                                ordinaryKey(13)}));
 }
 
 TEST(KeyDecoderTest, SequenceSplitAcrossReadsIsOneKey) {

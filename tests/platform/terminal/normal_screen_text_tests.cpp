@@ -27,8 +27,9 @@ TEST(NormalScreenTextTest, KeepsRowsUpToTheLastTextWithBlankRowsBetween) {
     print(*screen, 1, "or not enough memory.   ");
     print(*screen, 3, "Thank you for trying KROMBIX!");
     print(*screen, 4, "\xb3 \x01");
-    EXPECT_EQ(normalScreenText(*screen),
-              "or not enough memory.\n\nThank you for trying KROMBIX!\n\xe2\x94\x82 \xe2\x98\xba\n");
+    EXPECT_EQ(
+        normalScreenText(*screen),
+        "or not enough memory.\n\nThank you for trying KROMBIX!\n\xe2\x94\x82 \xe2\x98\xba\n");
 }
 
 TEST(NormalScreenTextTest, BlankOrGraphicsScreenLeavesNothing) {

@@ -1,0 +1,24 @@
+#include "frame_sinks.h"
+
+#include "console/vga_font.h"
+#include "platform/terminal/cell_frame.h"
+
+namespace krombix::bench {
+
+WindowFrames::WindowFrames() : converter_(std::make_unique<FrameConverter>(kVgaFont8x16)) {}
+
+BenchMachine::FrameSink WindowFrames::sink() {
+    return [this](const ScreenImage& screen, const Damage& damage) {
+        converter_->convert(screen, damage);
+    };
+}
+
+BenchMachine::FrameSink TerminalFrames::sink() {
+    return [this](const ScreenImage& screen, const Damage&) {
+        writes_.push_back(renderer_.render(composeFrame(screen)).size());
+    };
+}
+
+std::size_t TerminalFrames::wholeRepaintBytes() { return renderer_.redraw().size(); }
+
+}  // namespace krombix::bench
