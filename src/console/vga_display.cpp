@@ -15,24 +15,6 @@ constexpr int kH = ScreenImage::kHeight;
 constexpr int kCellW = ScreenImage::kCellWidth;
 constexpr int kCellH = ScreenImage::kCellHeight;
 
-constexpr std::array<Rgb6, 16> kDefaultRegisters = {{
-    {0, 0, 0},
-    {0, 0, 42},
-    {0, 42, 0},
-    {0, 42, 42},
-    {42, 0, 0},
-    {42, 0, 42},
-    {42, 21, 0},
-    {42, 42, 42},
-    {21, 21, 21},
-    {21, 21, 63},
-    {21, 63, 21},
-    {21, 63, 63},
-    {63, 21, 21},
-    {63, 21, 63},
-    {63, 63, 21},
-    {63, 63, 63},
-}};
 
 constexpr std::int32_t kColourFieldBits = 0x3F3F3F;
 
@@ -165,7 +147,7 @@ Cell VgaDisplay::blankCell() const {
 }
 
 void VgaDisplay::resetRegisters() {
-    screen_.registers = kDefaultRegisters;
+    screen_.registers = kStandardRegisters;
     damage_.registersChanged = true;
     damage_.any = true;
 }

@@ -15,6 +15,14 @@ struct Rgb6 {
     bool operator==(const Rgb6&) const = default;
 };
 
+// The levels the 16 palette registers get on every switch into the graphics mode, which are
+// also the colours of the text mode.
+inline constexpr std::array<Rgb6, 16> kStandardRegisters = {{
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+}};
+
 // 6-bit register levels shown on an 8-bit screen: round(v * 255 / 63).
 constexpr std::uint8_t toScreenLevel(std::uint8_t level6) {
     return static_cast<std::uint8_t>((level6 * 255 + 31) / 63);

@@ -7,25 +7,6 @@ namespace krombix {
 
 namespace {
 
-// The colours of the VGA text mode, as 6-bit levels.
-constexpr std::array<Rgb6, 16> kTextColours = {{
-    {0, 0, 0},
-    {0, 0, 42},
-    {0, 42, 0},
-    {0, 42, 42},
-    {42, 0, 0},
-    {42, 0, 42},
-    {42, 21, 0},
-    {42, 42, 42},
-    {21, 21, 21},
-    {21, 21, 63},
-    {21, 63, 21},
-    {21, 63, 63},
-    {63, 21, 21},
-    {63, 21, 63},
-    {63, 63, 21},
-    {63, 63, 63},
-}};
 
 constexpr std::uint32_t toPixel(Rgb6 level) {
     return 0xFF000000u | std::uint32_t{toScreenLevel(level.red & 63)} << 16 |
@@ -109,9 +90,9 @@ RowSpan FrameConverter::convertText(const ScreenImage& screen) {
             const Cell& cell = screen.cell(row, column);
             const int x0 = (column - 1) * ScreenImage::kCellWidth;
             const int y0 = (row - 1) * ScreenImage::kCellHeight;
-            const std::uint32_t ink = toPixel(kTextColours[cell.attribute & 15]);
-            const std::uint32_t paper = toPixel(kTextColours[(cell.attribute >> 4) & 7]);
-            const std::uint32_t markInk = toPixel(kTextColours[screen.cursorMark.attribute & 15]);
+            const std::uint32_t ink = toPixel(kStandardRegisters[cell.attribute & 15]);
+            const std::uint32_t paper = toPixel(kStandardRegisters[(cell.attribute >> 4) & 7]);
+            const std::uint32_t markInk = toPixel(kStandardRegisters[screen.cursorMark.attribute & 15]);
             for (int line = 0; line < ScreenImage::kCellHeight; ++line) {
                 std::uint8_t bits = font_[static_cast<std::size_t>(cell.character * 16 + line)];
                 const bool marked =

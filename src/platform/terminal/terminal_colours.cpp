@@ -7,25 +7,6 @@ namespace krombix {
 
 namespace {
 
-// The colours the VGA text mode shows, as 6-bit levels.
-constexpr std::array<Rgb6, 16> kTextModeLevels = {{
-    {0, 0, 0},
-    {0, 0, 42},
-    {0, 42, 0},
-    {0, 42, 42},
-    {42, 0, 0},
-    {42, 0, 42},
-    {42, 21, 0},
-    {42, 42, 42},
-    {21, 21, 21},
-    {21, 21, 63},
-    {21, 63, 21},
-    {21, 63, 63},
-    {63, 21, 21},
-    {63, 21, 63},
-    {63, 63, 21},
-    {63, 63, 63},
-}};
 
 constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
@@ -68,7 +49,7 @@ TerminalColour registerColour(Rgb6 levels) {
 }
 
 TerminalColour textModeColour(std::uint8_t attribute) {
-    return registerColour(kTextModeLevels[attribute & 0x0F]);
+    return registerColour(kStandardRegisters[attribute & 0x0F]);
 }
 
 int nearestIndexedColour(TerminalColour colour) {

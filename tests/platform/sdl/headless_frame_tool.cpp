@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "core/krombix.h"
@@ -17,20 +16,7 @@ using krombix::HeadlessMachine;
 using krombix::Key;
 using krombix::ScreenImage;
 
-class RecordingMachine : public HeadlessMachine {
-public:
-    void present(const ScreenImage& screen, const krombix::Damage& damage) override {
-        HeadlessMachine::present(screen, damage);
-        if (!last_) last_ = std::make_unique<ScreenImage>();
-        *last_ = screen;
-    }
-    const ScreenImage* lastPresented() const { return last_.get(); }
-
-private:
-    std::unique_ptr<ScreenImage> last_;
-};
-
-bool pressNamedKey(RecordingMachine& machine, const std::string& name) {
+bool pressNamedKey(HeadlessMachine& machine, const std::string& name) {
     static const std::map<std::string, Key> kKeys = {
         {"Up", krombix::extendedKey(72)},    {"Down", krombix::extendedKey(80)},
         {"Left", krombix::extendedKey(75)},  {"Right", krombix::extendedKey(77)},
@@ -68,7 +54,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: headless_frame_tool OUT.ppm KEY...\n";
         return 2;
     }
-    RecordingMachine machine;
+    HeadlessMachine machine;
     for (int i = 2; i < argc; ++i) {
         if (!pressNamedKey(machine, argv[i])) {
             std::cerr << "unknown key " << argv[i] << '\n';
@@ -79,8 +65,8 @@ int main(int argc, char** argv) {
         krombix::runKrombix(machine);
     } catch (const krombix::ScriptExhausted&) {
     }
-    const ScreenImage* screen = machine.lastPresented();
-    if (screen == nullptr || screen->mode != krombix::DisplayMode::Graphics) {
+    const auto& screen = machine.lastScreen();
+    if (!screen || screen->mode != krombix::DisplayMode::Graphics) {
         std::cerr << "the editor presented no graphics frame\n";
         return 1;
     }

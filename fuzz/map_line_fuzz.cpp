@@ -1,0 +1,59 @@
+// Arbitrary bytes as a MAP file: read line by line and taken apart as the load does.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "commands/map_format.h"
+#include "fuzz_check.h"
+#include "services/failure.h"
+#include "services/file_system.h"
+#include "services/line_reader.h"
+
+namespace {
+
+constexpr int kFileDescriptor = 1000;
+
+// A file held in memory, read in pieces of whatever size the reader asks for.
+class MemoryFile : public krombix::PosixFileSystem {
+public:
+    explicit MemoryFile(std::string_view bytes) : bytes_(bytes) {}
+    ssize_t read(int, void* buffer, std::size_t size) override {
+        const std::size_t count = std::min(size, bytes_.size() - position_);
+        std::memcpy(buffer, bytes_.data() + position_, count);
+        position_ += count;
+        return static_cast<ssize_t>(count);
+    }
+    int close(int) override { return 0; }
+
+private:
+    std::string_view bytes_;
+    std::size_t position_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    MemoryFile file({reinterpret_cast<const char*>(data), size});
+    krombix::LineReader reader(file, kFileDescriptor);
+    std::size_t lines = 0;
+    try {
+        for (;;) {
+            const std::string line = reader.readLine();
+            FUZZ_CHECK(++lines <= size);  // every line takes at least one byte
+            FUZZ_CHECK(line.size() <= krombix::LineReader::kLongestLine);
+            FUZZ_CHECK(line.find_first_of(std::string_view("\r\n\0\x1a", 4)) == std::string::npos);
+            std::int16_t red = 0, green = 0, blue = 0;
+            try {
+                krombix::parseMapLine(line, red, green, blue);
+            } catch (const krombix::Failure& failure) {
+                FUZZ_CHECK(failure.number == krombix::error::kIllegalFunctionCall ||
+                           failure.number == krombix::error::kOverflow ||
+                           failure.number == krombix::error::kTypeMismatch);
+            }
+        }
+    } catch (const krombix::Failure& failure) {
+        FUZZ_CHECK(failure.number == krombix::error::kInputPastEndOfFile);
+    }
+    return 0;
+}
