@@ -16,7 +16,9 @@ bool isSet(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
-bool hasDisplay() { return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
+bool hasDisplay() {
+    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+}
 #endif
 
 // A window where a display is set and opens, else the terminal, else no graphics at all.

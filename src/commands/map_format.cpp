@@ -15,7 +15,9 @@ std::string mapField(std::int16_t value) {
     return value < 0 ? text : text.substr(1);
 }
 
-bool isFieldSeparator(char ch) { return ch == ' ' || ch == '\t'; }
+bool isFieldSeparator(char ch) {
+    return ch == ' ' || ch == '\t';
+}
 
 // The first `count` fields of a line; fewer when the line has fewer.
 template <std::size_t count>
@@ -32,7 +34,9 @@ std::size_t splitFields(std::string_view line, std::array<std::string_view, coun
     return found;
 }
 
-std::int16_t component(std::string_view field) { return roundToInteger(parseNumber(field)); }
+std::int16_t component(std::string_view field) {
+    return roundToInteger(parseNumber(field));
+}
 
 }  // namespace
 

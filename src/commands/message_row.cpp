@@ -9,7 +9,9 @@ namespace {
 constexpr int kPromptColumn = 3;
 constexpr int kFileNameColumn = 32;
 
-bool isCancel(std::string_view answer) { return answer == "none" || answer == "NONE"; }
+bool isCancel(std::string_view answer) {
+    return answer == "none" || answer == "NONE";
+}
 
 // Blanks and commas cannot stand in a file name.
 bool isRefusedName(std::string_view answer) {

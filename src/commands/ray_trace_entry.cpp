@@ -24,7 +24,9 @@ std::optional<float> typedFraction(std::string_view text) {
     }
 }
 
-bool isFraction(std::optional<float> value) { return value && *value >= 0 && *value <= 1; }
+bool isFraction(std::optional<float> value) {
+    return value && *value >= 0 && *value <= 1;
+}
 
 float askFraction(Editor& editor, std::string_view prompt) {
     for (;;) {

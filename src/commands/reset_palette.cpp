@@ -3,7 +3,8 @@
 namespace krombix {
 
 Point resetPalette(Editor& editor) {
-    for (int i = 0; i < kPaletteSize; ++i) editor.store.working.copyEntryFrom(editor.store.loaded, i);
+    for (int i = 0; i < kPaletteSize; ++i)
+        editor.store.working.copyEntryFrom(editor.store.loaded, i);
     return Point::Refresh;
 }
 

@@ -15,7 +15,6 @@ constexpr int kH = ScreenImage::kHeight;
 constexpr int kCellW = ScreenImage::kCellWidth;
 constexpr int kCellH = ScreenImage::kCellHeight;
 
-
 constexpr std::int32_t kColourFieldBits = 0x3F3F3F;
 
 bool isAttribute(int attribute) {

@@ -84,6 +84,8 @@ int runKrombix(Machine& machine, const EditorSetup& setup) {
     return 0;
 }
 
-int runKrombix(Machine& machine) { return runKrombix(machine, nullptr); }
+int runKrombix(Machine& machine) {
+    return runKrombix(machine, nullptr);
+}
 
 }  // namespace krombix

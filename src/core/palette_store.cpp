@@ -20,7 +20,9 @@ std::int16_t toScale255(float level) {
     return roundToInteger(static_cast<long double>(level) * 255 / 63);
 }
 
-int currentIndex(float colourNumber) { return roundToInteger(colourNumber); }
+int currentIndex(float colourNumber) {
+    return roundToInteger(colourNumber);
+}
 
 WorkingColour loadWorkingColour(const PaletteStore& store, float colourNumber) {
     WorkingColour colour;

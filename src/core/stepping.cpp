@@ -9,9 +9,15 @@ namespace {
 constexpr float kTopLevel = 63;
 constexpr float kLastEntry = kPaletteSize - 1;
 
-bool stepsRed(float item) { return item == menu::kRed || item == menu::kAll; }
-bool stepsGreen(float item) { return item == menu::kGreen || item == menu::kAll; }
-bool stepsBlue(float item) { return item == menu::kBlue || item == menu::kAll; }
+bool stepsRed(float item) {
+    return item == menu::kRed || item == menu::kAll;
+}
+bool stepsGreen(float item) {
+    return item == menu::kGreen || item == menu::kAll;
+}
+bool stepsBlue(float item) {
+    return item == menu::kBlue || item == menu::kAll;
+}
 
 // All three wrap at the end they were stepped towards, whether they were stepped or not.
 void wrapLevels(WorkingColour& colour, float by) {
@@ -41,8 +47,12 @@ Point step(Editor& editor, float by) {
 
 }  // namespace
 
-Point stepUp(Editor& editor) { return step(editor, 1); }
+Point stepUp(Editor& editor) {
+    return step(editor, 1);
+}
 
-Point stepDown(Editor& editor) { return step(editor, -1); }
+Point stepDown(Editor& editor) {
+    return step(editor, -1);
+}
 
 }  // namespace krombix

@@ -37,7 +37,9 @@ void rewriteNumberCell(Console& console, int row, int column, int blanks, float 
     rewriteCell(console, row, column, blanks, [&] { console.printNumberLine(value); });
 }
 
-float clampLevel(float level) { return std::clamp(level, 0.0f, 63.0f); }
+float clampLevel(float level) {
+    return std::clamp(level, 0.0f, 63.0f);
+}
 
 }  // namespace
 

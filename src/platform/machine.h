@@ -37,8 +37,12 @@ inline constexpr std::uint8_t kF11 = 133;
 inline constexpr std::uint8_t kF12 = 134;
 }  // namespace scan
 
-constexpr Key extendedKey(std::uint8_t scanCode) { return Key{0, scanCode}; }
-constexpr Key ordinaryKey(std::uint8_t character) { return Key{character, 0}; }
+constexpr Key extendedKey(std::uint8_t scanCode) {
+    return Key{0, scanCode};
+}
+constexpr Key ordinaryKey(std::uint8_t character) {
+    return Key{character, 0};
+}
 
 // Time on the machine's monotonic clock, from an arbitrary origin.
 using Instant = std::chrono::nanoseconds;

@@ -18,9 +18,22 @@ struct Rgb6 {
 // The levels the 16 palette registers get on every switch into the graphics mode, which are
 // also the colours of the text mode.
 inline constexpr std::array<Rgb6, 16> kStandardRegisters = {{
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+    {0, 0, 0},
+    {0, 0, 42},
+    {0, 42, 0},
+    {0, 42, 42},
+    {42, 0, 0},
+    {42, 0, 42},
+    {42, 21, 0},
+    {42, 42, 42},
+    {21, 21, 21},
+    {21, 21, 63},
+    {21, 63, 21},
+    {21, 63, 63},
+    {63, 21, 21},
+    {63, 21, 63},
+    {63, 63, 21},
+    {63, 63, 63},
 }};
 
 // 6-bit register levels shown on an 8-bit screen: round(v * 255 / 63).
@@ -84,7 +97,9 @@ struct ScreenImage {
     std::array<Cell, kColumns * kMaxRows> cells{};
     CursorMark cursorMark{};
 
-    std::uint8_t pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y * kWidth + x)]; }
+    std::uint8_t pixel(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y * kWidth + x)];
+    }
     const Cell& cell(int row, int column) const {
         return cells[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
     }

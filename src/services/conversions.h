@@ -23,7 +23,7 @@ float toBinary32(long double value);
 std::string midPart(std::string_view text, int start, int count);  // 5 if count < 0 or start < 1
 std::string rightPart(std::string_view text, int count);           // 5 if count < 0
 int findFrom(int start, std::string_view text, std::string_view pattern);  // 5 if start < 1
-std::string toUpper(std::string_view text);  // a..z only
+std::string toUpper(std::string_view text);                                // a..z only
 std::string formatInteger(std::int16_t value);  // sign position (blank or "-"), then digits
 
 }  // namespace krombix

@@ -11,7 +11,7 @@ namespace krombix {
 // The system calls that text files make, behind one seam so that tests can make them fail.
 // Each behaves like its POSIX namesake: on failure it gives -1 and leaves the cause in errno.
 class FileSystem {
-  public:
+public:
     virtual ~FileSystem() = default;
 
     virtual int open(const std::string& path, int flags, mode_t mode) = 0;
@@ -32,7 +32,7 @@ class FileSystem {
 
 // The real file system. Tests derive from it and override the calls they want to fail.
 class PosixFileSystem : public FileSystem {
-  public:
+public:
     int open(const std::string& path, int flags, mode_t mode) override;
     int close(int fd) override;
     ssize_t read(int fd, void* buffer, std::size_t size) override;

@@ -18,7 +18,7 @@ class FileSystem;
 // it is on disk. Where the folder takes no new file but the target is writable, the target
 // itself is cut to length zero at the first write-out and rewritten.
 class FileWriter {
-  public:
+public:
     // Raises the opening failures.
     static std::unique_ptr<FileWriter> open(FileSystem& fileSystem, const std::string& path);
     ~FileWriter() { discard(); }
@@ -34,7 +34,7 @@ class FileWriter {
     int failure() const { return failure_; }
     void markFailed(int number) { failure_ = number; }
 
-  private:
+private:
     FileWriter(FileSystem& fileSystem, int fd, std::string target, std::string newFile,
                std::optional<mode_t> targetMode);
     [[nodiscard]] int put(char byte);

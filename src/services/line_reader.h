@@ -11,7 +11,7 @@ class FileSystem;
 // Reads an open file line by line through a 512-byte buffer. A line ends at CR LF, CR or LF;
 // character 26 ends the file; NUL bytes are dropped. Raises 62 when no character is left.
 class LineReader {
-  public:
+public:
     // Longer lines keep this many bytes; the rest of the line is dropped.
     static constexpr std::size_t kLongestLine = 32767;
 
@@ -22,7 +22,7 @@ class LineReader {
 
     std::string readLine();
 
-  private:
+private:
     int peekCharacter();  // -1 at the end of the file
     void fillBuffer();
 

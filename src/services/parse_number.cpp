@@ -38,7 +38,7 @@ std::optional<int> digitValue(char c, int base) {
 
 // The characters that the parser may look at, read one at a time, letters as capitals.
 class Reader {
-  public:
+public:
     explicit Reader(std::string_view text) : text_(text.substr(0, kCharactersLookedAt)) {}
 
     // NUL past the end: it continues no number and is no type mark.
@@ -48,7 +48,7 @@ class Reader {
         while (position_ < text_.size() && isBlankWithinNumber(text_[position_])) ++position_;
     }
 
-  private:
+private:
     std::string_view text_;
     std::size_t position_ = 0;
 };

@@ -17,8 +17,8 @@ const char* kReadFailure = "UNABLE TO READ FILE FROM DISK - HIT ANY KEY";
 std::string mapText(const std::vector<std::array<int, 3>>& entries) {
     std::string text;
     for (const auto& [red, green, blue] : entries) {
-        text += std::to_string(red) + " " + std::to_string(green) + " " + std::to_string(blue) +
-                "\r\n";
+        text +=
+            std::to_string(red) + " " + std::to_string(green) + " " + std::to_string(blue) + "\r\n";
     }
     return text;
 }
@@ -102,7 +102,8 @@ TEST(MapFiles, AFileOfThreeHundredLinesLoadsItsFirst256) {
 TEST(MapFiles, EveryRealMapLoadsTheFirstThreeNumbersOfEachLine) {
     std::filesystem::path maps = KROMBIX_SHARED_MAPS;
     if (!std::filesystem::is_directory(maps)) {
-        GTEST_SKIP() << "no real MAP files at " << maps << ": the collection is not on this machine";
+        GTEST_SKIP() << "no real MAP files at " << maps
+                     << ": the collection is not on this machine";
     }
     int checked = 0;
     for (const auto& file : std::filesystem::directory_iterator(maps)) {
@@ -138,7 +139,8 @@ TEST(MapFiles, EveryRealMapLoadsTheFirstThreeNumbersOfEachLine) {
         std::vector<std::array<int, 3>> working = expected;
         std::vector<std::array<int, 3>> loaded = expected;
         if (!complete) {
-            std::istringstream failing(expected.size() < lines.size() ? lines[expected.size()] : "");
+            std::istringstream failing(expected.size() < lines.size() ? lines[expected.size()]
+                                                                      : "");
             int red = 0;
             failing >> red;
             working.push_back({red, 0, 0});

@@ -65,7 +65,8 @@ TEST(MapFormat, EveryWrittenLineReadsBackAsItself) {
     for (int value = -32768; value <= 32767; value += 7) {
         auto v = static_cast<std::int16_t>(value);
         Parsed parsed = parse(formatMapLine(v, static_cast<std::int16_t>(-v - 1), 0));
-        EXPECT_EQ(parsed.components, (std::array<std::int16_t, 3>{v, static_cast<std::int16_t>(-v - 1), 0}));
+        EXPECT_EQ(parsed.components,
+                  (std::array<std::int16_t, 3>{v, static_cast<std::int16_t>(-v - 1), 0}));
     }
 }
 

@@ -7,7 +7,8 @@
 namespace krombix::testing {
 namespace {
 
-const char* kHighlighted[] = {"RED", "GREEN", "BLUE", "ALL", "COL#", "RAY#", "PLOAD", "PSAVE", "RESET"};
+const char* kHighlighted[] = {"RED",  "GREEN", "BLUE",  "ALL",  "COL#",
+                              "RAY#", "PLOAD", "PSAVE", "RESET"};
 const int kColumns[] = {12, 17, 24, 30, 35, 41, 47, 54, 61};
 
 // The one highlighted word on row 14, by its colour.

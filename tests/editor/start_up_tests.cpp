@@ -7,7 +7,9 @@
 namespace krombix::testing {
 namespace {
 
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
+std::string blanks(int count) {
+    return std::string(static_cast<std::size_t>(count), ' ');
+}
 
 TEST(StartUp, ShowsTheFrameWithTheFirstValuesAndRedHighlighted) {
     Scenario scenario;

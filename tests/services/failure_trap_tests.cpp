@@ -8,7 +8,9 @@ namespace {
 enum class TestHandler { First, Second };
 enum class TestPoint { Resume };
 
-Failure failure(int number) { return Failure{number, 0x12340056}; }
+Failure failure(int number) {
+    return Failure{number, 0x12340056};
+}
 
 TEST(FailureTrap, TheHandlerArmedLastTakesTheFailure) {
     FailureTrap<TestHandler> trap;

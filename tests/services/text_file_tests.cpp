@@ -116,7 +116,7 @@ std::optional<int> failureAsNobody(const std::function<void()>& action) {
 
 // The real file system with chosen calls failing, as a full or failing disk would make them.
 class FaultyFileSystem : public PosixFileSystem {
-  public:
+public:
     int writeError = 0;  // raised once `writeRoom` more bytes have gone out
     std::size_t writeRoom = 0;
     int readError = 0;
@@ -166,7 +166,7 @@ class FaultyFileSystem : public PosixFileSystem {
 };
 
 class TextFileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         char pattern[] = "/tmp/krombix-text-file-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

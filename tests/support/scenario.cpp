@@ -40,11 +40,17 @@ Scenario& Scenario::right(int times) {
     return *this;
 }
 
-Scenario& Scenario::enter() { return press(ordinaryKey(13)); }
+Scenario& Scenario::enter() {
+    return press(ordinaryKey(13));
+}
 
-Scenario& Scenario::esc() { return press(ordinaryKey(27)); }
+Scenario& Scenario::esc() {
+    return press(ordinaryKey(27));
+}
 
-Scenario& Scenario::select(int menuItem) { return right(menuItem - 1); }
+Scenario& Scenario::select(int menuItem) {
+    return right(menuItem - 1);
+}
 
 Scenario& Scenario::run(const EditorSetup& setup) {
     try {

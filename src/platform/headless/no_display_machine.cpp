@@ -48,9 +48,7 @@ public:
     void waitForInput(std::optional<Instant> deadline) override {
         sleepUntil(deadline.value_or(now() + std::chrono::seconds(1)));
     }
-    Instant now() const override {
-        return std::chrono::steady_clock::now().time_since_epoch();
-    }
+    Instant now() const override { return std::chrono::steady_clock::now().time_since_epoch(); }
     void sleepUntil(Instant deadline) override {
         std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
             std::chrono::duration_cast<std::chrono::steady_clock::duration>(deadline)));
@@ -66,6 +64,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Machine> openNoDisplayMachine() { return std::make_unique<NoDisplayMachine>(); }
+std::unique_ptr<Machine> openNoDisplayMachine() {
+    return std::make_unique<NoDisplayMachine>();
+}
 
 }  // namespace krombix

@@ -7,7 +7,6 @@ namespace krombix {
 
 namespace {
 
-
 constexpr std::uint32_t toPixel(Rgb6 level) {
     return 0xFF000000u | std::uint32_t{toScreenLevel(level.red & 63)} << 16 |
            std::uint32_t{toScreenLevel(level.green & 63)} << 8 | toScreenLevel(level.blue & 63);
@@ -92,7 +91,8 @@ RowSpan FrameConverter::convertText(const ScreenImage& screen) {
             const int y0 = (row - 1) * ScreenImage::kCellHeight;
             const std::uint32_t ink = toPixel(kStandardRegisters[cell.attribute & 15]);
             const std::uint32_t paper = toPixel(kStandardRegisters[(cell.attribute >> 4) & 7]);
-            const std::uint32_t markInk = toPixel(kStandardRegisters[screen.cursorMark.attribute & 15]);
+            const std::uint32_t markInk =
+                toPixel(kStandardRegisters[screen.cursorMark.attribute & 15]);
             for (int line = 0; line < ScreenImage::kCellHeight; ++line) {
                 std::uint8_t bits = font_[static_cast<std::size_t>(cell.character * 16 + line)];
                 const bool marked =

@@ -7,7 +7,6 @@ namespace krombix {
 
 namespace {
 
-
 constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
 int nearestCubeStep(int value) {
