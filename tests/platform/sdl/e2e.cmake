@@ -20,4 +20,4 @@ add_test(NAME sdl_save_plays_the_success_tones
          COMMAND sh ${sdl_e2e_dir}/success_tones_e2e.sh $<TARGET_FILE:krombix>
                  $<TARGET_FILE:sdl_tone_analysis_tool>)
 set_tests_properties(sdl_window_shows_the_headless_frame sdl_save_plays_the_success_tones
-                     PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS e2e)
+                     PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS e2e RUN_SERIAL TRUE)

@@ -7,7 +7,8 @@ if(TARGET krombix)
                  break)
         add_test(NAME terminal_e2e_${case}
                  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e_tmux.sh $<TARGET_FILE:krombix> ${case})
+        # Timed keys and signals: run alone, so a loaded machine cannot make them flaky.
         set_tests_properties(terminal_e2e_${case} PROPERTIES
-                             SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS e2e)
+                             SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS e2e RUN_SERIAL TRUE)
     endforeach()
 endif()
