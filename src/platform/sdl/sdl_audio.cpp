@@ -36,9 +36,10 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
     std::unique_ptr<SdlAudio> audio(new SdlAudio());
     wanted.userdata = audio.get();
     SDL_AudioSpec obtained{};
+    // The buffer size stays ours: when SDL may change it, some drivers (the dummy one) hand the
+    // callback more samples than the buffer it allocated holds.
     audio->device_ =
-        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (audio->device_ == 0) return nullptr;
     // A new device starts paused, so the callback cannot run before the generator is set.
     audio->synth_ = ToneSynth(obtained.freq);

@@ -19,5 +19,14 @@ add_test(NAME sdl_window_shows_the_headless_frame
 add_test(NAME sdl_save_plays_the_success_tones
          COMMAND sh ${sdl_e2e_dir}/success_tones_e2e.sh $<TARGET_FILE:krombix>
                  $<TARGET_FILE:sdl_tone_analysis_tool>)
+# The same with an audio device open all the while: its callback runs on SDL's audio thread.
+# The libraries behind SDL's audio (D-Bus) leak at exit, so only this run ignores leaks; ours
+# are checked by every other test.
+add_test(NAME sdl_window_with_an_audio_device_ends_cleanly
+         COMMAND sh ${sdl_e2e_dir}/window_frame_e2e.sh $<TARGET_FILE:krombix>
+                 $<TARGET_FILE:sdl_headless_frame_tool> $<TARGET_FILE:sdl_frame_compare_tool>)
+set_tests_properties(sdl_window_with_an_audio_device_ends_cleanly PROPERTIES
+                     ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
 set_tests_properties(sdl_window_shows_the_headless_frame sdl_save_plays_the_success_tones
+                     sdl_window_with_an_audio_device_ends_cleanly
                      PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS e2e RUN_SERIAL TRUE)
