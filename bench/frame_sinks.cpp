@@ -19,6 +19,8 @@ BenchMachine::FrameSink TerminalFrames::sink() {
     };
 }
 
-std::size_t TerminalFrames::wholeRepaintBytes() { return renderer_.redraw().size(); }
+std::size_t TerminalFrames::wholeRepaintBytes() {
+    return renderer_.redraw().size();
+}
 
 }  // namespace krombix::bench

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "bench_machine.h"
-#include "platform/terminal/cell_renderer.h"
 #include "platform/sdl/frame_converter.h"
+#include "platform/terminal/cell_renderer.h"
 
 namespace krombix::bench {
 

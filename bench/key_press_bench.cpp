@@ -78,7 +78,10 @@ void BM_HoldUpThroughAllEntries(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_KeyPressWindow_Step)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_KeyPressWindow_MenuMove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_KeyPressWindow_MenuMove)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_KeyPressTerminal_Step)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_KeyPressTerminal_MenuMove)
     ->UseManualTime()

@@ -70,8 +70,12 @@ void fileCommand(benchmark::State& state, Point (*command)(Editor&)) {
     std::filesystem::remove_all(folder);
 }
 
-void BM_LoadMapFile(benchmark::State& state) { fileCommand(state, loadPalette); }
-void BM_SaveMapFile(benchmark::State& state) { fileCommand(state, savePalette); }
+void BM_LoadMapFile(benchmark::State& state) {
+    fileCommand(state, loadPalette);
+}
+void BM_SaveMapFile(benchmark::State& state) {
+    fileCommand(state, savePalette);
+}
 
 }  // namespace
 

@@ -22,13 +22,12 @@ void checkOnGrid(const krombix::ScreenImage& screen) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     krombix::HeadlessMachine machine;
-    machine.setPresentObserver([](const krombix::ScreenImage& screen, const krombix::Damage&) {
-        checkOnGrid(screen);
-    });
+    machine.setPresentObserver(
+        [](const krombix::ScreenImage& screen, const krombix::Damage&) { checkOnGrid(screen); });
     // Each key: a character and a scan code; a character 0 or 224 makes it an extended key.
     for (std::size_t at = 2; at + 1 < size; at += 2) {
-        machine.pressKey(krombix::Key{data[at], data[at] == 0 || data[at] == 224 ? data[at + 1]
-                                                                                  : std::uint8_t{0}});
+        machine.pressKey(krombix::Key{
+            data[at], data[at] == 0 || data[at] == 224 ? data[at + 1] : std::uint8_t{0}});
     }
     krombix::EndSteps endSteps;
     krombix::Console console(machine, endSteps);

@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr std::size_t kLongestInteger = 6;   // -32768
-constexpr std::size_t kLongestSingle = 13;   // -1.234567E-45
-constexpr std::size_t kLongestDouble = 23;   // -1.234567890123456D+308
+constexpr std::size_t kLongestInteger = 6;  // -32768
+constexpr std::size_t kLongestSingle = 13;  // -1.234567E-45
+constexpr std::size_t kLongestDouble = 23;  // -1.234567890123456D+308
 
 void parseAnything(std::string_view text) {
     try {

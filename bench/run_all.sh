@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds the bench preset, runs the benchmarks, and measures from outside the process: start-up
+# to the first frame (hyperfine and a probe, in a terminal of its own and as a window under
+# Xvfb), processor use while idle for 10 s (/proc/<pid>/stat) and resident memory (VmRSS), with
+# the editor in tmux and under Xvfb. Prints "figure  goal  measured".
+#   bench/run_all.sh            (KROMBIX_BENCH_DIR=/dev/shm for the files on tmpfs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j4 >/dev/null
+build=build/bench
+editor=$build/src/krombix
+probe=$build/bench/krombix_first_frame_probe
+work=$(mktemp -d)
+display=:$((90 + RANDOM % 100))
+session=krombix-bench-$$
+cleanup() {
+    tmux kill-session -t "$session" 2>/dev/null || true
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$build/bench/krombix_bench" --benchmark_format=json --benchmark_out="$work/bench.json" \
+    --benchmark_out_format=json >/dev/null
+
+rows=()
+row() { rows+=("$(printf '%-48s %-14s %s' "$1" "$2" "$3")"); }
+figure() {  # benchmark name prefix, counter, unit
+    jq -r --arg name "$1" --arg counter "$2" \
+        '.benchmarks[] | select(.name | startswith($name)) | .[$counter]' "$work/bench.json" |
+        head -1
+}
+row "key press to frame, window (median)" "<= 50 us" "$(figure BM_KeyPressWindow_Step median_us) us"
+row "menu move to frame, window (median)" "<= 50 us" "$(figure BM_KeyPressWindow_MenuMove median_us) us"
+row "key press to frame, terminal (median)" "(<= 50 us)" "$(figure BM_KeyPressTerminal_Step median_us) us"
+row "menu move to frame, terminal (median)" "(<= 50 us)" "$(figure BM_KeyPressTerminal_MenuMove median_us) us"
+row "hold Up on col# through 256 entries" "< 15 ms" "$(figure BM_HoldUp median_ms) ms"
+row "terminal bytes, one step (most)" "<= 400 B" "$(figure BM_TerminalBytes_DirectColour step_max_B) B"
+row "terminal bytes, one menu move (most)" "<= 100 B" "$(figure BM_TerminalBytes_DirectColour menu_max_B) B"
+row "terminal bytes, full repaint of the grid" "-" "$(figure BM_TerminalBytes_DirectColour repaint_B) B"
+row "load a 256-line MAP file (median)" "<= 100 us" "$(figure BM_LoadMapFile median_us) us"
+row "save a 256-line MAP file (median)" "<= 100 us" "$(figure BM_SaveMapFile median_us) us"
+row "start-up to first frame in process, terminal" "10 ms" "$(figure BM_StartUpToFirstFrame_Terminal median_ms) ms"
+row "start-up to first frame in process, window" "150 ms" "$(figure BM_StartUpToFirstFrame_Window median_ms) ms"
+
+# Start-up seen from outside: the probe's median over 30 runs, and hyperfine around the probe
+# (which adds the probe's own start and the kill).
+row "start-up to first frame, terminal (probe)" "10 ms" "$("$probe" terminal "$editor" 30) ms"
+if command -v hyperfine >/dev/null; then
+    hyperfine -N --warmup 3 --runs 30 --export-json "$work/hf-terminal.json" \
+        "$probe terminal $editor" >/dev/null 2>&1 &&
+        row "start-up to first frame, terminal (hyperfine)" "10 ms" \
+            "$(jq -r '.results[0].median * 1000 | . * 1000 | round / 1000' "$work/hf-terminal.json") ms"
+fi
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+row "start-up to first frame, window (probe)" "150 ms" "$(DISPLAY=$display "$probe" window "$editor" 15) ms"
+if command -v hyperfine >/dev/null; then
+    DISPLAY=$display hyperfine -N --warmup 2 --runs 15 --export-json "$work/hf-window.json" \
+        "$probe window $editor" >/dev/null 2>&1 &&
+        row "start-up to first frame, window (hyperfine)" "150 ms" \
+            "$(jq -r '.results[0].median * 1000 | . * 1000 | round / 1000' "$work/hf-window.json") ms"
+fi
+
+# Idle: processor ticks over 10 s at the poll point, and resident memory.
+idle_figures() {  # pid, label
+    local pid=$1 label=$2 hz before after rss
+    hz=$(getconf CLK_TCK)
+    before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    sleep 10
+    after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
+    row "processor while idle 10 s, $label" "< 0.1 %" \
+        "$(awk -v t=$((after - before)) -v hz="$hz" 'BEGIN {printf "%.3f", 100 * t / hz / 10}') %"
+    row "resident memory, $label" "$3" "$((rss / 1024)).$(((rss % 1024) * 10 / 1024)) MB"
+}
+tmux new-session -d -s "$session" -x 80 -y 30 "env -u DISPLAY -u WAYLAND_DISPLAY $editor"
+sleep 1
+idle_figures "$(tmux list-panes -t "$session" -F '#{pane_pid}')" terminal "< 5 MB"
+tmux kill-session -t "$session"
+
+DISPLAY=$display "$editor" 2>/dev/null &
+window=$!
+sleep 2
+idle_figures "$window" window "< 40 MB"
+kill "$window"
+
+printf '%-48s %-14s %s\n' figure goal measured
+printf '%s\n' "${rows[@]}"
