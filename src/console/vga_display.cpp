@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "console/vga_font.h"
 #include "services/failure.h"
@@ -20,6 +22,21 @@ constexpr std::int32_t kColourFieldBits = 0x3F3F3F;
 bool isAttribute(int attribute) {
     return attribute >= 0 && attribute <= 15;
 }
+
+// For each byte of glyph bits, the eight pixels it lights (leftmost first) as 0xFF bytes.
+constexpr std::array<std::uint64_t, 256> litDotsTable() {
+    std::array<std::uint64_t, 256> table{};
+    for (int bits = 0; bits < 256; ++bits) {
+        std::uint64_t dots = 0;
+        for (int dot = 0; dot < 8; ++dot) {
+            if ((bits & (0x80 >> dot)) != 0) dots |= 0xFFull << (8 * dot);
+        }
+        table[static_cast<std::size_t>(bits)] = dots;
+    }
+    return table;
+}
+constexpr std::array<std::uint64_t, 256> kLitDots = litDotsTable();
+static_assert(std::endian::native == std::endian::little, "eight pixels are stored as one word");
 
 std::size_t pixelIndex(int x, int y) {
     return static_cast<std::size_t>(y * kW + x);
@@ -52,6 +69,7 @@ void VgaDisplay::clear() {
     screen_.cursorMark = CursorMark{};
     screen_.pixels.fill(0);
     screen_.cells.fill(blankCell());
+    overdrawn_.reset();
     damage_.addPixels(0, 0, kW - 1, kH - 1);
 }
 
@@ -60,11 +78,14 @@ void VgaDisplay::setPaletteRegister(int attribute, std::int32_t packedColour) {
     if (!isAttribute(attribute) || (packedColour & ~kColourFieldBits) != 0) {
         raiseFailure(error::kIllegalFunctionCall);
     }
-    screen_.registers[static_cast<std::size_t>(attribute)] = Rgb6{
+    const Rgb6 level{
         static_cast<std::uint8_t>(packedColour & 0x3F),
         static_cast<std::uint8_t>((packedColour >> 8) & 0x3F),
         static_cast<std::uint8_t>((packedColour >> 16) & 0x3F),
     };
+    Rgb6& register_ = screen_.registers[static_cast<std::size_t>(attribute)];
+    if (register_ == level) return;
+    register_ = level;
     damage_.registersChanged = true;
     damage_.any = true;
 }
@@ -77,19 +98,33 @@ void VgaDisplay::fillBox(int x1, int y1, int x2, int y2, int attribute) {
     const int top = std::max(std::min(y1, y2), 0);
     const int bottom = std::min(std::max(y1, y2), kH - 1);
     if (left > right || top > bottom) return;
+    const auto value = static_cast<std::uint8_t>(attribute);
+    bool changed = false;
     for (int y = top; y <= bottom; ++y) {
         auto row = screen_.pixels.begin() + static_cast<std::ptrdiff_t>(pixelIndex(0, y));
-        std::fill(row + left, row + right + 1, static_cast<std::uint8_t>(attribute));
+        // A box filled again in the same attribute changes nothing and costs the back-end nothing.
+        if (std::all_of(row + left, row + right + 1, [value](auto p) { return p == value; })) {
+            continue;
+        }
+        std::fill(row + left, row + right + 1, value);
+        changed = true;
     }
+    if (!changed) return;
     damage_.addPixels(left, top, right, bottom);
+    markOverdrawn(left, top, right, bottom);
 }
 
 void VgaDisplay::writeCell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
     if (!isCellOnScreen(row, column)) return;
-    cellAt(row, column) = Cell{character, attribute};
-    paintCell(row, column);
     const CursorMark& mark = screen_.cursorMark;
-    if (mark.shown && mark.row == row && mark.column == column) invertCellPixels(mark);
+    const bool marked = mark.shown && mark.row == row && mark.column == column;
+    const Cell written{character, attribute};
+    // Printing what a cell already shows leaves its pixels as they are: the panels rewrite
+    // every value at each refresh, and only the cells that really change should cost anything.
+    if (cellAt(row, column) == written && !marked && !overdrawn_[cellIndex(row, column)]) return;
+    cellAt(row, column) = written;
+    paintCell(row, column);
+    if (marked) invertCellPixels(mark);
 }
 
 void VgaDisplay::scrollUp(int firstRow, int lastRow) {
@@ -107,6 +142,13 @@ void VgaDisplay::scrollUp(int firstRow, int lastRow) {
         };
         std::copy(pixelRow(firstRow + 1), pixelRow(lastRow + 1), pixelRow(firstRow));
         std::fill(pixelRow(lastRow), pixelRow(lastRow + 1), std::uint8_t{0});
+    }
+    // A cell's pixels moved with it, so whether a box painted over them moves too.
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = 1; column <= ScreenImage::kColumns; ++column) {
+            overdrawn_[cellIndex(row, column)] =
+                row < lastRow && overdrawn_[cellIndex(row + 1, column)];
+        }
     }
     damageRows(firstRow, lastRow);
 }
@@ -154,17 +196,29 @@ void VgaDisplay::resetRegisters() {
 void VgaDisplay::paintCell(int row, int column) {
     damageCell(row, column);
     if (screen_.mode != DisplayMode::Graphics) return;
+    overdrawn_[cellIndex(row, column)] = false;
     const Cell& cell = cellAt(row, column);
     const int left = (column - 1) * kCellW;
     const int top = (row - 1) * kCellH;
+    const std::uint64_t ink = cell.attribute * 0x0101010101010101ull;
     for (int line = 0; line < kCellH; ++line) {
         const std::uint8_t bits =
             kVgaFont8x16[static_cast<std::size_t>(cell.character * kCellH + line)];
-        for (int dot = 0; dot < kCellW; ++dot) {
-            const bool lit = (bits & (0x80 >> dot)) != 0;
-            screen_.pixels[pixelIndex(left + dot, top + line)] = lit ? cell.attribute : 0;
+        const std::uint64_t dots = kLitDots[bits] & ink;
+        std::memcpy(&screen_.pixels[pixelIndex(left, top + line)], &dots, sizeof dots);
+    }
+}
+
+void VgaDisplay::markOverdrawn(int left, int top, int right, int bottom) {
+    for (int row = top / kCellH + 1; row <= bottom / kCellH + 1; ++row) {
+        for (int column = left / kCellW + 1; column <= right / kCellW + 1; ++column) {
+            if (isCellOnScreen(row, column)) overdrawn_[cellIndex(row, column)] = true;
         }
     }
+}
+
+std::size_t VgaDisplay::cellIndex(int row, int column) {
+    return static_cast<std::size_t>((row - 1) * ScreenImage::kColumns + (column - 1));
 }
 
 void VgaDisplay::invertCellPixels(const CursorMark& mark) {

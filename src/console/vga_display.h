@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
 #include "platform/machine.h"
@@ -47,11 +48,15 @@ private:
     void paintCell(int row, int column);
     void invertCellPixels(const CursorMark& mark);
     void damageCell(int row, int column);
+    void markOverdrawn(int left, int top, int right, int bottom);
+    static std::size_t cellIndex(int row, int column);
     void damageRows(int firstRow, int lastRow);
 
     const Machine& machine_;
     ScreenImage screen_;
     Damage damage_;
+    // Cells whose pixels a box has painted over since their character was last drawn.
+    std::bitset<ScreenImage::kColumns * ScreenImage::kMaxRows> overdrawn_;
 };
 
 }  // namespace krombix

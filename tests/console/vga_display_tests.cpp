@@ -152,6 +152,29 @@ TEST_F(GraphicsDisplay, WrittenCellIsPaintedWhole) {
     EXPECT_EQ(display.screen().pixel(16, 32), 4);
 }
 
+TEST_F(GraphicsDisplay, RewritingWhatACellShowsChangesNothingUnlessABoxCoveredIt) {
+    display.writeCell(2, 2, 'A', 15);
+    display.setPaletteRegister(2, 0x000300);
+    display.presentTo(machine);
+    display.writeCell(2, 2, 'A', 15);
+    display.setPaletteRegister(2, 0x000300);
+    display.fillBox(0, 0, 7, 15, 0);  // already attribute 0 there
+    EXPECT_FALSE(display.damage().any) << "nothing on the screen changed";
+
+    auto glyphPixels = [&] {
+        int lit = 0;
+        for (int y = 16; y < 32; ++y) {
+            for (int x = 8; x < 16; ++x) lit += display.screen().pixel(x, y) == 15;
+        }
+        return lit;
+    };
+    const int lit = glyphPixels();
+    display.fillBox(8, 16, 15, 31, 2);
+    display.writeCell(2, 2, 'A', 15);
+    EXPECT_EQ(glyphPixels(), lit) << "the cell painted whole again over the box";
+    EXPECT_EQ(pixelsOf(2), 0);
+}
+
 TEST_F(GraphicsDisplay, FontHasLitPixelsWhereAGlyphNeedsThem) {
     display.writeCell(1, 1, ' ', 15);
     EXPECT_TRUE(cellPixelsAre(display.screen(), 1, 1, 0));

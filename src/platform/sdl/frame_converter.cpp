@@ -1,6 +1,8 @@
 #include "platform/sdl/frame_converter.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <optional>
 
 namespace krombix {
@@ -56,29 +58,109 @@ void FrameConverter::loadRegisters(const ScreenImage& screen) {
     for (std::size_t i = 0; i < colours_.size(); ++i) colours_[i] = toPixel(screen.registers[i]);
 }
 
-void FrameConverter::convertPixels(const ScreenImage& screen, int x0, int y0, int x1, int y1) {
-    for (int y = y0; y <= y1; ++y) {
-        const std::uint8_t* from = &screen.pixels[static_cast<std::size_t>(y * kWidth + x0)];
-        std::uint32_t* to = &frame_[static_cast<std::size_t>(y * kWidth + x0)];
-        for (int x = x0; x <= x1; ++x) *to++ = colours_[*from++ & 15];
+std::uint16_t FrameConverter::changedColours(const ScreenImage& screen) const {
+    std::uint16_t changed = 0;
+    for (std::size_t i = 0; i < colours_.size(); ++i) {
+        if (colours_[i] != toPixel(screen.registers[i])) changed |= std::uint16_t(1u << i);
     }
+    return changed;
+}
+
+namespace {
+
+constexpr int kBlockWidth = ScreenImage::kCellWidth;
+constexpr int kBlockHeight = ScreenImage::kCellHeight;
+
+std::size_t pixelIndex(int x, int y) {
+    return static_cast<std::size_t>(y * ScreenImage::kWidth + x);
+}
+
+}  // namespace
+
+bool FrameConverter::blockDiffers(const ScreenImage& screen, int blockRow, int blockColumn) const {
+    const int x0 = blockColumn * kBlockWidth;
+    for (int y = blockRow * kBlockHeight; y < (blockRow + 1) * kBlockHeight; ++y) {
+        if (std::memcmp(&screen.pixels[pixelIndex(x0, y)], &convertedPixels_[pixelIndex(x0, y)],
+                        kBlockWidth) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void FrameConverter::convertBlock(const ScreenImage& screen, int blockRow, int blockColumn) {
+    const int x0 = blockColumn * kBlockWidth;
+    std::uint16_t attributes = 0;
+    for (int y = blockRow * kBlockHeight; y < (blockRow + 1) * kBlockHeight; ++y) {
+        const std::uint8_t* from = &screen.pixels[pixelIndex(x0, y)];
+        std::memcpy(&convertedPixels_[pixelIndex(x0, y)], from, kBlockWidth);
+        std::uint32_t* to = &frame_[pixelIndex(x0, y)];
+        for (int x = 0; x < kBlockWidth; ++x) {
+            const std::uint8_t attribute = from[x] & 15;
+            attributes |= std::uint16_t(1u << attribute);
+            to[x] = colours_[attribute];
+        }
+    }
+    blockAttributes_[static_cast<std::size_t>(blockRow * kBlockColumns + blockColumn)] = attributes;
+}
+
+// A block of one attribute only (the inside of the colour window) takes its new colour whole.
+bool FrameConverter::recolourUniformBlock(int blockRow, int blockColumn) {
+    const std::uint16_t attributes =
+        blockAttributes_[static_cast<std::size_t>(blockRow * kBlockColumns + blockColumn)];
+    if (!std::has_single_bit(attributes)) return false;
+    const std::uint32_t colour = colours_[static_cast<std::size_t>(std::countr_zero(attributes))];
+    const int x0 = blockColumn * kBlockWidth;
+    for (int y = blockRow * kBlockHeight; y < (blockRow + 1) * kBlockHeight; ++y) {
+        std::fill_n(&frame_[pixelIndex(x0, y)], kBlockWidth, colour);
+    }
+    return true;
+}
+
+RowSpan FrameConverter::convertWholeScreen(const ScreenImage& screen) {
+    loadRegisters(screen);
+    convertedPixels_.resize(screen.pixels.size());
+    for (int blockRow = 0; blockRow < kBlockRows; ++blockRow) {
+        for (int blockColumn = 0; blockColumn < kBlockColumns; ++blockColumn) {
+            convertBlock(screen, blockRow, blockColumn);
+        }
+    }
+    return {0, ScreenImage::kHeight};
 }
 
 // The console paints the line editor's mark into the pixels; only the damage counts here.
+// A block is converted again when its pixels changed or it shows a colour whose register did.
 RowSpan FrameConverter::convertGraphics(const ScreenImage& screen, const Damage& damage) {
     height_ = ScreenImage::kHeight;
-    if (!converted_ || mode_ != DisplayMode::Graphics || damage.modeChanged ||
-        damage.registersChanged) {
-        loadRegisters(screen);
-        convertPixels(screen, 0, 0, kWidth - 1, ScreenImage::kHeight - 1);
-        return {0, ScreenImage::kHeight};
+    if (!converted_ || mode_ != DisplayMode::Graphics || damage.modeChanged) {
+        return convertWholeScreen(screen);
     }
-    if (!damage.any || damage.x1 < damage.x0) return {};
-    const int x0 = std::max(damage.x0, 0), x1 = std::min(damage.x1, kWidth - 1);
-    const int y0 = std::max(damage.y0, 0), y1 = std::min(damage.y1, ScreenImage::kHeight - 1);
-    if (x0 > x1 || y0 > y1) return {};
-    convertPixels(screen, x0, y0, x1, y1);
-    return {y0, y1 - y0 + 1};
+    const std::uint16_t recoloured = damage.registersChanged ? changedColours(screen) : 0;
+    if (recoloured != 0) loadRegisters(screen);
+    const bool damaged = damage.any && damage.x0 <= damage.x1 && damage.y0 <= damage.y1;
+    const int firstColumn = damaged ? std::max(damage.x0, 0) / kBlockWidth : 0;
+    const int lastColumn = damaged ? std::min(damage.x1, kWidth - 1) / kBlockWidth : -1;
+    const int firstRow = damaged ? std::max(damage.y0, 0) / kBlockHeight : 0;
+    const int lastRow = damaged ? std::min(damage.y1, ScreenImage::kHeight - 1) / kBlockHeight : -1;
+
+    int top = kBlockRows, bottom = -1;
+    for (int blockRow = 0; blockRow < kBlockRows; ++blockRow) {
+        for (int blockColumn = 0; blockColumn < kBlockColumns; ++blockColumn) {
+            const bool inDamage = blockRow >= firstRow && blockRow <= lastRow &&
+                                  blockColumn >= firstColumn && blockColumn <= lastColumn;
+            const auto block = static_cast<std::size_t>(blockRow * kBlockColumns + blockColumn);
+            const bool showsRecoloured = (blockAttributes_[block] & recoloured) != 0;
+            const bool differs = inDamage && blockDiffers(screen, blockRow, blockColumn);
+            if (!showsRecoloured && !differs) continue;
+            if (differs || !recolourUniformBlock(blockRow, blockColumn)) {
+                convertBlock(screen, blockRow, blockColumn);
+            }
+            top = std::min(top, blockRow);
+            bottom = std::max(bottom, blockRow);
+        }
+    }
+    if (bottom < top) return {};
+    return {top * kBlockHeight, (bottom - top + 1) * kBlockHeight};
 }
 
 RowSpan FrameConverter::convertText(const ScreenImage& screen) {

@@ -34,14 +34,25 @@ public:
     int height() const { return height_; }
 
 private:
+    static constexpr int kBlockColumns = ScreenImage::kColumns;
+    static constexpr int kBlockRows = ScreenImage::kGraphicsRows;
+
     RowSpan convertGraphics(const ScreenImage& screen, const Damage& damage);
+    RowSpan convertWholeScreen(const ScreenImage& screen);
     RowSpan convertText(const ScreenImage& screen);
-    void convertPixels(const ScreenImage& screen, int x0, int y0, int x1, int y1);
+    bool blockDiffers(const ScreenImage& screen, int blockRow, int blockColumn) const;
+    void convertBlock(const ScreenImage& screen, int blockRow, int blockColumn);
+    bool recolourUniformBlock(int blockRow, int blockColumn);
+    std::uint16_t changedColours(const ScreenImage& screen) const;
     void loadRegisters(const ScreenImage& screen);
 
     const Font8x16& font_;
     std::vector<std::uint32_t> frame_;
     std::array<std::uint32_t, 16> colours_{};
+    // The graphics screen as last converted, and for each 8 x 16 block the attributes it holds,
+    // so that a change converts only the blocks that look different.
+    std::vector<std::uint8_t> convertedPixels_;
+    std::array<std::uint16_t, kBlockColumns * kBlockRows> blockAttributes_{};
     int height_ = ScreenImage::kHeight;
     bool converted_ = false;
     DisplayMode mode_ = DisplayMode::Text;

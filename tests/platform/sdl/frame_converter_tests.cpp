@@ -46,24 +46,29 @@ TEST_F(GraphicsFrame, ShowsEachAttributeThroughItsRegister) {
     EXPECT_EQ(shown(11, 20), kBlack);
 }
 
-TEST_F(GraphicsFrame, ConvertsOnlyTheDamagedRectangle) {
+TEST_F(GraphicsFrame, ConvertsOnlyTheDamagedCellsThatChanged) {
     converter.convert(*screen, Damage{});
     setPixel(100, 50, 2);
-    setPixel(101, 60, 2);  // outside the damage: the screen has not said it changed
-    EXPECT_EQ(converter.convert(*screen, damagedBox(90, 40, 100, 50)), (RowSpan{40, 11}));
+    setPixel(200, 60, 2);  // outside the damage: the screen has not said it changed
+    // The damage covers cells of rows 3 and 4 (y 32..63); only the one that changed is redone.
+    EXPECT_EQ(converter.convert(*screen, damagedBox(90, 40, 100, 50)), (RowSpan{48, 16}));
     EXPECT_EQ(shown(100, 50), 0xFFFF8200u);
-    EXPECT_EQ(shown(101, 60), kBlack);
-    EXPECT_EQ(converter.convert(*screen, Damage{}), (RowSpan{}));
+    EXPECT_EQ(shown(200, 60), kBlack);
+    EXPECT_EQ(converter.convert(*screen, damagedBox(0, 0, 639, 40)), (RowSpan{}))
+        << "damage that changed nothing converts nothing";
 }
 
-TEST_F(GraphicsFrame, ConvertsEverythingAfterARegisterChange) {
+TEST_F(GraphicsFrame, ARegisterChangeConvertsTheCellsShowingItsAttribute) {
     setPixel(300, 300, 2);
+    setPixel(20, 20, 5);
     converter.convert(*screen, Damage{});
     screen->registers[2] = Rgb6{0, 0, 63};
     Damage damage;
     damage.any = damage.registersChanged = true;
-    EXPECT_EQ(converter.convert(*screen, damage), (RowSpan{0, 480}));
+    EXPECT_EQ(converter.convert(*screen, damage), (RowSpan{288, 16}));
     EXPECT_EQ(shown(300, 300), 0xFF0000FFu);
+    EXPECT_EQ(shown(20, 20), 0xFF04080Cu);
+    EXPECT_EQ(converter.convert(*screen, damage), (RowSpan{})) << "set to the same colour again";
 }
 
 TEST(TextFrame, DrawsTheCellGlyphInItsColours) {
