@@ -14,8 +14,9 @@ BenchMachine::FrameSink WindowFrames::sink() {
 }
 
 BenchMachine::FrameSink TerminalFrames::sink() {
-    return [this](const ScreenImage& screen, const Damage&) {
-        writes_.push_back(renderer_.render(composeFrame(screen)).size());
+    return [this](const ScreenImage& screen, const Damage& damage) {
+        updateFrame(frame_, screen, damage);
+        writes_.push_back(renderer_.render(frame_).size());
     };
 }
 

@@ -33,6 +33,7 @@ public:
 
 private:
     CellRenderer renderer_;
+    CellFrame frame_;
     std::vector<std::size_t> writes_;
 };
 

@@ -53,6 +53,7 @@ struct CursorMark {
     int row = 1, column = 1;  // 1-based grid position
     bool lowerHalf = false;   // insert mode
     std::uint8_t attribute = 15;
+    bool operator==(const CursorMark&) const = default;
 };
 
 // The area changed since the back-end last presented the screen.

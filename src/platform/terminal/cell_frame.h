@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,13 @@ struct DrawnCell {
 struct CellFrame {
     int rows = 0;
     std::vector<DrawnCell> cells;
+    // What the frame was composed from, so that it can be brought up to date piece by piece:
+    // for each cell the attributes whose colours it shows, the colour of every attribute, the
+    // mode and the line editor's mark.
+    std::vector<std::uint16_t> attributesShown;
+    std::array<TerminalColour, 16> colours{};
+    DisplayMode mode = DisplayMode::Text;
+    CursorMark mark{};
 
     const DrawnCell& at(int row, int column) const {
         return cells[static_cast<std::size_t>((row - 1) * ScreenImage::kColumns + (column - 1))];
@@ -34,5 +42,9 @@ struct CellFrame {
 // non-zero attribute (the colour window) becomes a blank on that colour; the line editor's mark
 // shows inverted, or underlined in insert mode.
 CellFrame composeFrame(const ScreenImage& screen);
+
+// The same, reusing the last frame: only the cells inside the damage, the cells showing a colour
+// that changed and the cells of a moved mark are composed again.
+void updateFrame(CellFrame& frame, const ScreenImage& screen, const Damage& damage);
 
 }  // namespace krombix

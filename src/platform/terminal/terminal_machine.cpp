@@ -43,14 +43,15 @@ public:
         return size.columns >= ScreenImage::kColumns && size.rows >= ScreenImage::kGraphicsRows;
     }
 
-    void present(const ScreenImage& screen, const Damage&) override {
+    void present(const ScreenImage& screen, const Damage& damage) override {
         if (finished_) return;
         if (!session_->showsFullScreen()) {
             session_->showFullScreen();
             renderer_.forgetTerminal();
         }
         followRedrawRequest();
-        session_->write(renderer_.render(composeFrame(screen)));
+        updateFrame(frame_, screen, damage);
+        session_->write(renderer_.render(frame_));
     }
 
     void finish(const ScreenImage& screen) override {
@@ -131,6 +132,7 @@ private:
     std::unique_ptr<TerminalSession> session_;
     KeyDecoder decoder_;
     CellRenderer renderer_;
+    CellFrame frame_;
     std::deque<Key> keys_;
     std::string deferredOutput_;
     bool finished_ = false;
