@@ -8,14 +8,9 @@ namespace krombix {
 
 namespace {
 
-// The nearest integer, a value exactly halfway going to the even one. Exact for every long double.
-long double roundHalfToEven(long double value) {
-    const long double below = std::floor(value);
-    const long double fraction = value - below;
-    if (fraction < 0.5L) return below;
-    if (fraction > 0.5L) return below + 1.0L;
-    return std::fmod(below, 2.0L) == 0.0L ? below : below + 1.0L;
-}
+// The nearest integer, a value exactly halfway going to the even one: the processor's own
+// rounding, since the program never leaves the default rounding mode.
+long double roundHalfToEven(long double value) { return std::rintl(value); }
 
 long double roundedWithin(long double value, long double lowest, long double highest) {
     // NaN fails both comparisons, so it overflows like an infinity.

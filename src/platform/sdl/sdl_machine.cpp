@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <future>
 #include <thread>
 
 #include "console/vga_font.h"
@@ -33,11 +34,12 @@ bool displayIsSet() {
 
 class SdlMachine final : public Machine {
 public:
-    SdlMachine(std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlAudio> audio)
-        : window_(std::move(window)), audio_(std::move(audio)) {
+    SdlMachine(std::unique_ptr<SdlWindow> window, std::future<std::unique_ptr<SdlAudio>> audio)
+        : window_(std::move(window)), pendingAudio_(std::move(audio)) {
         SDL_StartTextInput();
     }
     ~SdlMachine() override {
+        awaitAudio();
         audio_.reset();
         window_.reset();
         SDL_Quit();
@@ -53,6 +55,7 @@ public:
     }
 
     void finish(const ScreenImage&) override {
+        awaitAudio();
         if (audio_) audio_->drain(std::chrono::seconds(1));
         audio_.reset();
         window_.reset();
@@ -102,13 +105,13 @@ public:
     }
 
     void startTone(int frequency, Instant duration) override {
-        if (audio_) audio_->startTone(frequency, duration);
+        if (SdlAudio* audio = readyAudio()) audio->startTone(frequency, duration);
     }
     void stopTone() override {
-        if (audio_) audio_->stopTone();
+        if (SdlAudio* audio = readyAudio()) audio->stopTone();
     }
     void consoleBeep() override {
-        if (audio_) audio_->beep();
+        if (SdlAudio* audio = readyAudio()) audio->beep();
     }
 
     void writeStandardOutput(std::string_view bytes) override {
@@ -186,7 +189,21 @@ private:
         }
     }
 
+    // The audio device opens while the window already shows; until it has, tones keep their
+    // timing in silence.
+    SdlAudio* readyAudio() {
+        if (pendingAudio_.valid() &&
+            pendingAudio_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            audio_ = pendingAudio_.get();
+        }
+        return audio_.get();
+    }
+    void awaitAudio() {
+        if (pendingAudio_.valid()) audio_ = pendingAudio_.get();
+    }
+
     std::unique_ptr<SdlWindow> window_;
+    std::future<std::unique_ptr<SdlAudio>> pendingAudio_;
     std::unique_ptr<SdlAudio> audio_;
     FrameConverter converter_{kVgaFont8x16};
     std::deque<Key> keys_;
@@ -213,7 +230,10 @@ std::unique_ptr<Machine> openSdlMachine() {
         SDL_Quit();
         return nullptr;
     }
-    return std::make_unique<SdlMachine>(std::move(window), SdlAudio::open());
+    // Finding an audio device can take a tenth of a second (ALSA probing its cards): the window
+    // does not wait for it.
+    return std::make_unique<SdlMachine>(std::move(window),
+                                        std::async(std::launch::async, SdlAudio::open));
 }
 
 }  // namespace krombix
