@@ -10,7 +10,9 @@ namespace {
 
 // The nearest integer, a value exactly halfway going to the even one: the processor's own
 // rounding, since the program never leaves the default rounding mode.
-long double roundHalfToEven(long double value) { return std::rintl(value); }
+long double roundHalfToEven(long double value) {
+    return std::rintl(value);
+}
 
 long double roundedWithin(long double value, long double lowest, long double highest) {
     // NaN fails both comparisons, so it overflows like an infinity.

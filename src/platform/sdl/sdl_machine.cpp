@@ -211,7 +211,9 @@ private:
 };
 
 void setHints() {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window's surface is written by the processor: without this SDL puts a GL renderer
+    // behind it, which under a software driver costs 90 MB and a tenth of a second.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Ctrl+C in the launching shell ends the program as it would any other; it is not a key.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Closing the window arrives once, as a window event, not a second time as quit.

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include "platform/sdl/frame_placement.h"
-
 namespace krombix {
 
 namespace {
@@ -19,6 +17,10 @@ bool driverShowsWindows() {
     return SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0;
 }
 
+Placement placeIn(SDL_Surface* target, int frameHeight) {
+    return placeFrame(target->w, target->h, FrameConverter::kWidth, frameHeight);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open() {
@@ -29,50 +31,63 @@ std::unique_ptr<SdlWindow> SdlWindow::open() {
                                        kInitialWidth, kInitialHeight, SDL_WINDOW_RESIZABLE);
     if (window->window_ == nullptr) return nullptr;
     SDL_SetWindowMinimumSize(window->window_, 160, 120);
-    window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
-    if (window->renderer_ == nullptr) {
-        window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (window->renderer_ == nullptr) return nullptr;
-    window->texture_ =
-        SDL_CreateTexture(window->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                          FrameConverter::kWidth, ScreenImage::kHeight);
-    if (window->texture_ == nullptr) return nullptr;
-    SDL_SetTextureScaleMode(window->texture_, SDL_ScaleModeNearest);
+    if (SDL_GetWindowSurface(window->window_) == nullptr) return nullptr;
     window->redraw();
     return window;
 }
 
 SdlWindow::~SdlWindow() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (frame_ != nullptr) SDL_FreeSurface(frame_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlWindow::show(const FrameConverter& frame, RowSpan rows) {
-    if (rows.count > 0) {
-        SDL_Rect area{0, rows.first, FrameConverter::kWidth, rows.count};
-        const std::uint32_t* first = frame.pixels() + rows.first * FrameConverter::kWidth;
-        SDL_UpdateTexture(texture_, &area, first,
-                          FrameConverter::kWidth * static_cast<int>(sizeof(std::uint32_t)));
+SDL_Rect SdlWindow::drawRows(SDL_Surface* target, const Placement& place, int first, int count) {
+    // A whole-number scale maps each frame row onto the same window rows every time, so rows
+    // drawn alone meet those drawn with the whole frame without a seam.
+    SDL_Rect source{0, first, FrameConverter::kWidth, count};
+    SDL_Rect area{
+        place.x, place.y + first * place.height / frameHeight_, place.width,
+        (first + count) * place.height / frameHeight_ - first * place.height / frameHeight_};
+    SDL_Rect drawn = area;
+    if (area.w == source.w && area.h == source.h) {
+        SDL_BlitSurface(frame_, &source, target, &drawn);
+    } else {
+        SDL_BlitScaled(frame_, &source, target, &drawn);
     }
-    frameHeight_ = frame.height();
-    redraw();
+    return area;
+}
+
+void SdlWindow::show(const FrameConverter& frame, RowSpan rows) {
+    if (frame_ == nullptr || frameHeight_ != frame.height()) {
+        if (frame_ != nullptr) SDL_FreeSurface(frame_);
+        // The converter keeps its pixels in place for its whole life.
+        frame_ = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(frame.pixels()), FrameConverter::kWidth, frame.height(), 32,
+            FrameConverter::kWidth * static_cast<int>(sizeof(std::uint32_t)),
+            SDL_PIXELFORMAT_ARGB8888);
+        if (frame_ == nullptr) return;
+        SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE);
+        frameHeight_ = frame.height();
+        redraw();
+        return;
+    }
+    if (rows.count <= 0) return;
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr) return;
+    SDL_Rect area = drawRows(target, placeIn(target, frameHeight_), rows.first, rows.count);
+    SDL_UpdateWindowSurfaceRects(window_, &area, 1);
 }
 
 void SdlWindow::redraw() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (frameHeight_ > 0) {
-        int width = 0, height = 0;
-        SDL_GetRendererOutputSize(renderer_, &width, &height);
-        Placement place = placeFrame(width, height, FrameConverter::kWidth, frameHeight_);
-        SDL_Rect source{0, 0, FrameConverter::kWidth, frameHeight_};
-        SDL_Rect target{place.x, place.y, place.width, place.height};
-        SDL_RenderCopy(renderer_, texture_, &source, &target);
+    // The surface changes with the window's size, so it is asked for each time.
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr) return;
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    if (frame_ != nullptr && frameHeight_ > 0) {
+        drawRows(target, placeIn(target, frameHeight_), 0, frameHeight_);
     }
-    SDL_RenderPresent(renderer_);
+    SDL_UpdateWindowSurface(window_);
 }
 
 }  // namespace krombix

@@ -1,16 +1,18 @@
 #pragma once
 
-#include <SDL_render.h>
+#include <SDL_surface.h>
 #include <SDL_video.h>
 
 #include <memory>
 
 #include "platform/sdl/frame_converter.h"
+#include "platform/sdl/frame_placement.h"
 
 namespace krombix {
 
-// The window: the frame in a streaming texture, drawn at the largest whole-number scale that
-// fits, centred on black.
+// The window: the frame drawn straight into the window's own surface at the largest
+// whole-number scale that fits, centred on black. No renderer: a 640 x 480 frame needs no
+// graphics driver, and none is loaded.
 class SdlWindow {
 public:
     static constexpr int kInitialWidth = 640;
@@ -22,18 +24,19 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Takes the rewritten rows of the frame into the texture and shows it.
+    // Draws the rewritten rows of the frame into the window and shows them.
     void show(const FrameConverter& frame, RowSpan rows);
-    // Shows the texture again, as after the window was uncovered or resized.
+    // Draws the whole frame again, as after the window was uncovered or resized.
     void redraw();
 
 private:
     SdlWindow() = default;
+    // Copies rows of the frame to their place in the window, scaled; gives the area drawn.
+    SDL_Rect drawRows(SDL_Surface* target, const Placement& place, int first, int count);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int frameHeight_ = 0;  // 0 until the first frame
+    SDL_Surface* frame_ = nullptr;  // the converter's pixels, not a copy
+    int frameHeight_ = 0;           // 0 until the first frame
 };
 
 }  // namespace krombix
