@@ -95,7 +95,6 @@ double windowRun(const char* editor) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return -1;
     XSetErrorHandler(ignoreErrors);
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     const auto start = Clock::now();
     const pid_t child = ::fork();
@@ -107,14 +106,9 @@ double windowRun(const char* editor) {
         ::_exit(127);
     }
     double result = -1;
-    Window window = 0;
+    // Nothing else is on the screen of the probe's server: the first lit pixel is the editor's.
     while (Clock::now() - start < kGiveUp && result < 0) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MapNotify) window = event.xmap.window;
-        }
-        if (window && showsAnything(display, window)) result = millisecondsSince(start);
+        if (showsAnything(display, DefaultRootWindow(display))) result = millisecondsSince(start);
         if (result < 0) ::usleep(200);
     }
     endChild(child);

@@ -29,7 +29,8 @@ rows=()
 row() { rows+=("$(printf '%-48s %-14s %s' "$1" "$2" "$3")"); }
 figure() {  # benchmark name prefix, counter, unit
     jq -r --arg name "$1" --arg counter "$2" \
-        '.benchmarks[] | select(.name | startswith($name)) | .[$counter]' "$work/bench.json" |
+        '.benchmarks[] | select(.name | startswith($name)) | .[$counter] | . * 1000 | round / 1000' \
+        "$work/bench.json" |
         head -1
 }
 row "key press to frame, window (median)" "<= 50 us" "$(figure BM_KeyPressWindow_Step median_us) us"
@@ -57,7 +58,12 @@ fi
 
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-sleep 1
+# The server is ready once its socket is there.
+for _ in $(seq 100); do
+    [ -S "/tmp/.X11-unix/X${display#:}" ] && break
+    sleep 0.1
+done
+sleep 0.2
 row "start-up to first frame, window (probe)" "150 ms" "$(DISPLAY=$display "$probe" window "$editor" 15) ms"
 if command -v hyperfine >/dev/null; then
     DISPLAY=$display hyperfine -N --warmup 2 --runs 15 --export-json "$work/hf-window.json" \
