@@ -15,6 +15,8 @@ command -v perl >/dev/null 2>&1 || { echo "perl not installed: skipped"; exit 77
 [ -x "$binary" ] || { echo "no binary at $binary"; exit 1; }
 
 unset TMUX  # our own server, even when run from inside tmux
+# tmux and perl read the pane as UTF-8 only in a UTF-8 locale; CI may have none set.
+export LC_ALL=C.UTF-8
 work=$(mktemp -d "${TMPDIR:-/tmp}/krombix-e2e.XXXXXX")
 socket="krombix-e2e-$case_name-$$"
 failures=0
