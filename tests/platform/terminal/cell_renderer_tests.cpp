@@ -10,33 +10,13 @@
 namespace krombix {
 namespace {
 
-// The registers as the graphics mode sets them.
-constexpr std::array<Rgb6, 16> kGraphicsRegisters = {{
-    {0, 0, 0},
-    {0, 0, 42},
-    {0, 42, 0},
-    {0, 42, 42},
-    {42, 0, 0},
-    {42, 0, 42},
-    {42, 21, 0},
-    {42, 42, 42},
-    {21, 21, 21},
-    {21, 21, 63},
-    {21, 63, 21},
-    {21, 63, 63},
-    {63, 21, 21},
-    {63, 21, 63},
-    {63, 63, 21},
-    {63, 63, 63},
-}};
-
 const std::string kWholeFrameStart = "\x1b[0;48;2;0;0;0m\x1b[H\x1b[2J";
 
 std::unique_ptr<ScreenImage> graphicsScreen() {
     auto screen = std::make_unique<ScreenImage>();
     screen->mode = DisplayMode::Graphics;
     screen->rows = ScreenImage::kGraphicsRows;
-    screen->registers = kGraphicsRegisters;
+    screen->registers = kStandardRegisters;
     for (Cell& cell : screen->cells) cell = Cell{' ', 15};
     return screen;
 }
