@@ -79,6 +79,18 @@ TEST(FileNameQuestion, ThePromptReplacesTheHintForTheRestOfTheRun) {
     EXPECT_EQ(scenario.text(16, 2, 75), std::string(74, ' '));
 }
 
+TEST(FileNameQuestion, ALongAnswerRunsOnOverRowSeventeenAndStaysThere) {
+    TemporaryFolder folder;
+    InFolder inFolder(folder);
+    const std::string name(60, 'n');  // columns 32..80, then 11 more on row 17
+    Scenario scenario;
+    scenario.select(kSave).enter().type(name + "\r").run();
+    EXPECT_EQ(scenario.text(16, 56, 80), std::string(25, 'n')) << "the short clear ends at 55";
+    EXPECT_EQ(scenario.text(17, 1, 11), std::string(11, 'n'));
+    EXPECT_EQ(scenario.text(16, 3, 55), std::string(53, ' '));
+    EXPECT_TRUE(std::filesystem::exists(folder.file(name)));
+}
+
 TEST(FileNameQuestion, ANameTypedInCodePage437IsTheUtf8NameOnDisk) {
     TemporaryFolder folder;
     InFolder inFolder(folder);
