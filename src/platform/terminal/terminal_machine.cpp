@@ -11,6 +11,7 @@
 
 #include "platform/terminal/cell_frame.h"
 #include "platform/terminal/cell_renderer.h"
+#include "platform/terminal/console_speaker.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/normal_screen_text.h"
 #include "platform/terminal/terminal_session.h"
@@ -93,8 +94,9 @@ public:
 
     // The terminal has no tone generator: tones keep their timing, which the console counts on
     // the clock, but make no sound.
-    void startTone(int, Instant) override {}
-    void stopTone() override {}
+    // Tones sound on the Linux console's speaker; in other terminals they keep their timing only.
+    void startTone(int frequency, Instant duration) override { speaker_.play(frequency, duration); }
+    void stopTone() override { speaker_.stop(); }
 
     void consoleBeep() override {
         if (!finished_) session_->write("\a");
@@ -133,6 +135,7 @@ private:
     KeyDecoder decoder_;
     CellRenderer renderer_;
     CellFrame frame_;
+    ConsoleSpeaker speaker_{STDOUT_FILENO};
     std::deque<Key> keys_;
     std::string deferredOutput_;
     bool finished_ = false;
