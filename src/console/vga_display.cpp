@@ -38,8 +38,11 @@ constexpr std::array<std::uint64_t, 256> litDotsTable() {
 constexpr std::array<std::uint64_t, 256> kLitDots = litDotsTable();
 static_assert(std::endian::native == std::endian::little, "eight pixels are stored as one word");
 
-std::size_t pixelIndex(int x, int y) {
-    return static_cast<std::size_t>(y * kW + x);
+constexpr std::size_t pixelIndex(int x, int y) {
+    return ScreenImage::pixelIndex(x, y);
+}
+constexpr std::size_t cellIndex(int row, int column) {
+    return ScreenImage::cellIndex(row, column);
 }
 
 }  // namespace
@@ -179,8 +182,7 @@ bool VgaDisplay::isCellOnScreen(int row, int column) const {
 }
 
 Cell& VgaDisplay::cellAt(int row, int column) {
-    return screen_
-        .cells[static_cast<std::size_t>((row - 1) * ScreenImage::kColumns + (column - 1))];
+    return screen_.cells[cellIndex(row, column)];
 }
 
 Cell VgaDisplay::blankCell() const {
@@ -215,10 +217,6 @@ void VgaDisplay::markOverdrawn(int left, int top, int right, int bottom) {
             if (isCellOnScreen(row, column)) overdrawn_[cellIndex(row, column)] = true;
         }
     }
-}
-
-std::size_t VgaDisplay::cellIndex(int row, int column) {
-    return static_cast<std::size_t>((row - 1) * ScreenImage::kColumns + (column - 1));
 }
 
 void VgaDisplay::invertCellPixels(const CursorMark& mark) {

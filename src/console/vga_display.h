@@ -49,7 +49,6 @@ private:
     void invertCellPixels(const CursorMark& mark);
     void damageCell(int row, int column);
     void markOverdrawn(int left, int top, int right, int bottom);
-    static std::size_t cellIndex(int row, int column);
     void damageRows(int firstRow, int lastRow);
 
     const Machine& machine_;

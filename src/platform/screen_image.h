@@ -98,12 +98,16 @@ struct ScreenImage {
     std::array<Cell, kColumns * kMaxRows> cells{};
     CursorMark cursorMark{};
 
-    std::uint8_t pixel(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y * kWidth + x)];
+    // Where pixel (x, y) and the cell at row, column (from 1) lie in their arrays.
+    static constexpr std::size_t pixelIndex(int x, int y) {
+        return static_cast<std::size_t>(y * kWidth + x);
     }
-    const Cell& cell(int row, int column) const {
-        return cells[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
+    static constexpr std::size_t cellIndex(int row, int column) {
+        return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
     }
+
+    std::uint8_t pixel(int x, int y) const { return pixels[pixelIndex(x, y)]; }
+    const Cell& cell(int row, int column) const { return cells[cellIndex(row, column)]; }
 };
 
 }  // namespace krombix

@@ -71,8 +71,8 @@ namespace {
 constexpr int kBlockWidth = ScreenImage::kCellWidth;
 constexpr int kBlockHeight = ScreenImage::kCellHeight;
 
-std::size_t pixelIndex(int x, int y) {
-    return static_cast<std::size_t>(y * ScreenImage::kWidth + x);
+constexpr std::size_t pixelIndex(int x, int y) {
+    return ScreenImage::pixelIndex(x, y);
 }
 
 }  // namespace

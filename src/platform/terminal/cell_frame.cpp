@@ -42,8 +42,8 @@ bool isBlankCode(std::uint8_t code) {
     return code == 0 || code == ' ' || code == 255;
 }
 
-std::size_t cellIndex(int row, int column) {
-    return static_cast<std::size_t>((row - 1) * ScreenImage::kColumns + (column - 1));
+constexpr std::size_t cellIndex(int row, int column) {
+    return ScreenImage::cellIndex(row, column);
 }
 
 std::uint16_t bit(std::uint8_t attribute) {

@@ -33,7 +33,7 @@ struct CellFrame {
     CursorMark mark{};
 
     const DrawnCell& at(int row, int column) const {
-        return cells[static_cast<std::size_t>((row - 1) * ScreenImage::kColumns + (column - 1))];
+        return cells[ScreenImage::cellIndex(row, column)];
     }
     bool operator==(const CellFrame&) const = default;
 };
