@@ -14,10 +14,9 @@ constexpr std::uint32_t toPixel(Rgb6 level) {
            std::uint32_t{toScreenLevel(level.green & 63)} << 8 | toScreenLevel(level.blue & 63);
 }
 
+// Two hidden marks look the same wherever they were.
 bool sameMark(const CursorMark& a, const CursorMark& b) {
-    if (!a.shown && !b.shown) return true;
-    return a.shown == b.shown && a.row == b.row && a.column == b.column &&
-           a.lowerHalf == b.lowerHalf && a.attribute == b.attribute;
+    return (!a.shown && !b.shown) || a == b;
 }
 
 // Text mode has no pixels of its own, so the line editor's mark is drawn here.
