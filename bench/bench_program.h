@@ -6,7 +6,7 @@
 
 #include "bench_machine.h"
 #include "core/krombix.h"
-#include "core/palette_store.h"
+#include "state/palette_store.h"
 
 namespace krombix::bench {
 

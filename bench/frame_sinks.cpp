@@ -1,7 +1,7 @@
 #include "frame_sinks.h"
 
-#include "console/vga_font.h"
 #include "platform/terminal/cell_frame.h"
+#include "platform/vga_font.h"
 
 namespace krombix::bench {
 

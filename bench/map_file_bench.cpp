@@ -8,10 +8,10 @@
 
 #include "bench_program.h"
 #include "commands/palette_commands.h"
-#include "core/editor.h"
 #include "core/shutdown.h"
 #include "services/end_program.h"
 #include "services/text_file.h"
+#include "state/editor.h"
 
 namespace krombix::bench {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/editor.h"
+#include "state/editor.h"
 
 namespace krombix {
 

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "console/vga_font.h"
+#include "platform/vga_font.h"
 #include "services/failure.h"
 
 namespace krombix {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/editor.h"
 #include "services/failure.h"
+#include "state/editor.h"
 
 namespace krombix {
 

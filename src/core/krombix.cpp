@@ -2,13 +2,13 @@
 
 #include "commands/palette_commands.h"
 #include "console/console.h"
-#include "core/editor.h"
 #include "core/fatal_end.h"
 #include "core/key_dispatch.h"
 #include "core/menu_bar.h"
 #include "core/shutdown.h"
 #include "panels/info_panels.h"
 #include "services/text_file.h"
+#include "state/editor.h"
 
 namespace krombix {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/editor.h"
+#include "state/editor.h"
 
 namespace krombix {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "core/editor.h"
+#include "state/editor.h"
 
 namespace krombix {
 

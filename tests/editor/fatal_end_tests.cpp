@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/editor.h"
 #include "core/fatal_end.h"
 #include "platform/headless/headless_machine.h"
+#include "state/editor.h"
 
 namespace krombix {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/palette_store.h"
+#include "state/palette_store.h"
 #include "support/scenario.h"
 
 namespace krombix::testing {

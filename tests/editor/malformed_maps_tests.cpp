@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/krombix.h"
-#include "core/palette_store.h"
 #include "platform/machine.h"
 #include "services/conversions.h"
 #include "services/failure.h"
+#include "state/palette_store.h"
 #include "support/scenario.h"
 
 namespace krombix {

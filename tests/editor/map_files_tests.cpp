@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core/palette_store.h"
+#include "state/palette_store.h"
 #include "support/scenario.h"
 
 namespace krombix::testing {

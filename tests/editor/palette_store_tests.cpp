@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/palette_store.h"
 #include "services/failure.h"
+#include "state/palette_store.h"
 
 namespace krombix {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/palette_store.h"
+#include "state/palette_store.h"
 #include "support/scenario.h"
 
 namespace krombix::testing {

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "core/krombix.h"
-#include "core/palette_store.h"
 #include "platform/headless/headless_machine.h"
+#include "state/palette_store.h"
 
 namespace krombix::testing {
 

@@ -11,11 +11,11 @@
 #include <future>
 #include <thread>
 
-#include "console/vga_font.h"
 #include "platform/sdl/frame_converter.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/vga_font.h"
 
 namespace krombix {
 

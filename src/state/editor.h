@@ -3,11 +3,11 @@
 #include <string>
 
 #include "console/console.h"
-#include "core/loop_point.h"
-#include "core/palette_store.h"
 #include "services/end_program.h"
 #include "services/failure_trap.h"
 #include "services/text_file.h"
+#include "state/loop_point.h"
+#include "state/palette_store.h"
 
 namespace krombix {
 

@@ -1,4 +1,4 @@
-#include "core/palette_store.h"
+#include "state/palette_store.h"
 
 #include "services/conversions.h"
 
