@@ -24,14 +24,6 @@ namespace {
 // A PC keyboard buffer is small too; keys beyond it are dropped rather than piling up.
 constexpr std::size_t kKeyBufferSize = 64;
 
-bool displayIsSet() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return true;
-    }
-    return false;
-}
-
 class SdlMachine final : public Machine {
 public:
     SdlMachine(std::unique_ptr<SdlWindow> window, std::future<std::unique_ptr<SdlAudio>> audio)
@@ -210,10 +202,17 @@ private:
     bool shown_ = false;
 };
 
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
 void setHints() {
-    // The window's surface is written by the processor: without this SDL puts a GL renderer
-    // behind it, which under a software driver costs 90 MB and a tenth of a second.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL would take X11 first, through the compositor's X server where there is one. A driver
+    // the user names still wins; without a compositor X11 still serves.
+    if (isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+    }
     // Ctrl+C in the launching shell ends the program as it would any other; it is not a key.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Closing the window arrives once, as a window event, not a second time as quit.
@@ -224,7 +223,7 @@ void setHints() {
 }  // namespace
 
 std::unique_ptr<Machine> openSdlMachine() {
-    if (!displayIsSet()) return nullptr;
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER")) return nullptr;
     setHints();
     if (SDL_Init(0) != 0) return nullptr;
     auto window = SdlWindow::open();

@@ -2,6 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/opening_scale.h"
+#include "platform/sdl/window_icon.h"
+
 namespace krombix {
 
 namespace {
@@ -17,8 +23,64 @@ bool driverShowsWindows() {
     return SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0;
 }
 
+constexpr int kFramePitch = FrameConverter::kWidth * static_cast<int>(sizeof(std::uint32_t));
+
 Placement placeIn(SDL_Surface* target, int frameHeight) {
     return placeFrame(target->w, target->h, FrameConverter::kWidth, frameHeight);
+}
+
+constexpr Extent kFrameExtent{SdlWindow::kFrameWidth, SdlWindow::kFrameHeight};
+
+// The display a centred window opens on.
+constexpr int kOpeningDisplay = 0;
+
+Extent usableArea() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(kOpeningDisplay, &usable) != 0) return {};
+    return {usable.w, usable.h};
+}
+
+// The window manager frames a window only once it is mapped; until then its frame counts as
+// nothing. Where the frame is known by now and pushes the window out, it is made smaller.
+void fitWithinFrame(SDL_Window* window, Extent usable, int scale) {
+    WindowFrame frame;
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
+        0) {
+        return;
+    }
+    const int framed = openingScale(usable, frame, kFrameExtent);
+    if (framed >= scale) return;
+    SDL_SetWindowSize(window, kFrameExtent.width * framed, kFrameExtent.height * framed);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(kOpeningDisplay),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(kOpeningDisplay));
+}
+
+// The window's surface is written by the processor. Most drivers show it as it is, and there a
+// GL renderer behind it would cost 90 MB and a tenth of a second under a software GL driver;
+// Wayland can show a surface only through one.
+void chooseSurfaceRenderer() {
+    const bool needsRenderer = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, needsRenderer ? "1" : "0");
+}
+
+// The window's surface is sized in points; where a point holds more than one pixel, the frame
+// is drawn through a renderer instead, placed in the real pixels.
+bool hasHighDensity(SDL_Window* window) {
+    int points = 0, pixels = 0, height = 0;
+    SDL_GetWindowSize(window, &points, &height);
+    SDL_GetWindowSizeInPixels(window, &pixels, &height);
+    return pixels > points;
+}
+
+void setIcon(SDL_Window* window) {
+    constexpr int kIconSize = 64;
+    std::vector<std::uint32_t> pixels = drawWindowIcon(kIconSize);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data(), kIconSize, kIconSize, 32,
+        kIconSize * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 }  // namespace
@@ -27,17 +89,31 @@ std::unique_ptr<SdlWindow> SdlWindow::open() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     std::unique_ptr<SdlWindow> window(new SdlWindow());
     if (!driverShowsWindows()) return nullptr;
-    window->window_ = SDL_CreateWindow("KROMBIX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       kInitialWidth, kInitialHeight, SDL_WINDOW_RESIZABLE);
+    chooseSurfaceRenderer();
+    const Extent usable = usableArea();
+    const int scale = openingScale(usable, {}, kFrameExtent);
+    window->window_ = SDL_CreateWindow("KROMBIX", SDL_WINDOWPOS_CENTERED_DISPLAY(kOpeningDisplay),
+                                       SDL_WINDOWPOS_CENTERED_DISPLAY(kOpeningDisplay),
+                                       kFrameExtent.width * scale, kFrameExtent.height * scale,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window->window_ == nullptr) return nullptr;
     SDL_SetWindowMinimumSize(window->window_, 160, 120);
-    if (SDL_GetWindowSurface(window->window_) == nullptr) return nullptr;
+    setIcon(window->window_);
+    fitWithinFrame(window->window_, usable, scale);
+    if (hasHighDensity(window->window_)) {
+        window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
+    }
+    if (window->renderer_ == nullptr && SDL_GetWindowSurface(window->window_) == nullptr) {
+        return nullptr;
+    }
     window->redraw();
     return window;
 }
 
 SdlWindow::~SdlWindow() {
     if (frame_ != nullptr) SDL_FreeSurface(frame_);
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -58,21 +134,61 @@ SDL_Rect SdlWindow::drawRows(SDL_Surface* target, const Placement& place, int fi
     return area;
 }
 
-void SdlWindow::show(const FrameConverter& frame, RowSpan rows) {
-    if (frame_ == nullptr || frameHeight_ != frame.height()) {
-        if (frame_ != nullptr) SDL_FreeSurface(frame_);
-        // The converter keeps its pixels in place for its whole life.
-        frame_ = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint32_t*>(frame.pixels()), FrameConverter::kWidth, frame.height(), 32,
-            FrameConverter::kWidth * static_cast<int>(sizeof(std::uint32_t)),
-            SDL_PIXELFORMAT_ARGB8888);
-        if (frame_ == nullptr) return;
-        SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE);
+bool SdlWindow::takeFrame(const FrameConverter& frame) {
+    frameHeight_ = 0;
+    if (renderer_ != nullptr) {
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        texture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              FrameConverter::kWidth, frame.height());
+        if (texture_ == nullptr) return false;
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
         frameHeight_ = frame.height();
-        redraw();
+        updateTexture(frame, {0, frameHeight_});
+        return true;
+    }
+    if (frame_ != nullptr) SDL_FreeSurface(frame_);
+    // The converter keeps its pixels in place for its whole life.
+    frame_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame.pixels()),
+                                                FrameConverter::kWidth, frame.height(), 32,
+                                                kFramePitch, SDL_PIXELFORMAT_ARGB8888);
+    if (frame_ == nullptr) return false;
+    SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE);
+    frameHeight_ = frame.height();
+    return true;
+}
+
+void SdlWindow::updateTexture(const FrameConverter& frame, RowSpan rows) {
+    const SDL_Rect area{0, rows.first, FrameConverter::kWidth, rows.count};
+    SDL_UpdateTexture(texture_, &area, frame.pixels() + rows.first * FrameConverter::kWidth,
+                      kFramePitch);
+}
+
+void SdlWindow::renderFrame() {
+    // Each present draws the whole window: the renderer keeps no picture from the last one.
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_ != nullptr && frameHeight_ > 0) {
+        const Placement place = placeFrame(width, height, FrameConverter::kWidth, frameHeight_);
+        const SDL_Rect area{place.x, place.y, place.width, place.height};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &area);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::show(const FrameConverter& frame, RowSpan rows) {
+    if (frameHeight_ == 0 || frameHeight_ != frame.height()) {
+        if (takeFrame(frame)) redraw();
         return;
     }
     if (rows.count <= 0) return;
+    if (renderer_ != nullptr) {
+        updateTexture(frame, rows);
+        renderFrame();
+        return;
+    }
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (target == nullptr) return;
     SDL_Rect area = drawRows(target, placeIn(target, frameHeight_), rows.first, rows.count);
@@ -80,6 +196,10 @@ void SdlWindow::show(const FrameConverter& frame, RowSpan rows) {
 }
 
 void SdlWindow::redraw() {
+    if (renderer_ != nullptr) {
+        renderFrame();
+        return;
+    }
     // The surface changes with the window's size, so it is asked for each time.
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (target == nullptr) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SDL_render.h>
 #include <SDL_surface.h>
 #include <SDL_video.h>
 
@@ -12,13 +13,15 @@ namespace krombix {
 
 // The window: the frame drawn straight into the window's own surface at the largest
 // whole-number scale that fits, centred on black. No renderer: a 640 x 480 frame needs no
-// graphics driver, and none is loaded.
+// graphics driver, and none is loaded, except on a high-density display, where the surface
+// would be scaled from points and the frame is placed in real pixels through one.
 class SdlWindow {
 public:
-    static constexpr int kInitialWidth = 640;
-    static constexpr int kInitialHeight = 480;
+    static constexpr int kFrameWidth = 640;
+    static constexpr int kFrameHeight = 480;
 
-    // Nothing when the window cannot be made.
+    // Opens at the largest whole scale of the frame that fits the display. Nothing when the
+    // window cannot be made.
     static std::unique_ptr<SdlWindow> open();
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -33,10 +36,16 @@ private:
     SdlWindow() = default;
     // Copies rows of the frame to their place in the window, scaled; gives the area drawn.
     SDL_Rect drawRows(SDL_Surface* target, const Placement& place, int first, int count);
+    // Takes a frame of a new height; false when SDL cannot hold it.
+    bool takeFrame(const FrameConverter& frame);
+    void updateTexture(const FrameConverter& frame, RowSpan rows);
+    void renderFrame();
 
     SDL_Window* window_ = nullptr;
-    SDL_Surface* frame_ = nullptr;  // the converter's pixels, not a copy
-    int frameHeight_ = 0;           // 0 until the first frame
+    SDL_Surface* frame_ = nullptr;      // the converter's pixels, not a copy
+    SDL_Renderer* renderer_ = nullptr;  // only on a high-density display
+    SDL_Texture* texture_ = nullptr;    // the frame, with the renderer
+    int frameHeight_ = 0;               // 0 until the first frame
 };
 
 }  // namespace krombix

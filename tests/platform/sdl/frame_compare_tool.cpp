@@ -1,8 +1,11 @@
 // Compares a window screenshot (xwd) with the expected 640 x 480 frame (binary PPM), pixel for
-// pixel. The frame is taken from the centre of the window, where it stands at scale 1.
-//   frame_compare_tool SHOT.xwd EXPECTED.ppm
+// pixel. The frame is taken from the centre of the window, where it stands at the whole scale
+// given (1 unless given).
+//   frame_compare_tool SHOT.xwd EXPECTED.ppm [SCALE]
 // Exit status: 0 equal, 1 different, 2 unreadable input.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -88,8 +91,9 @@ std::optional<Image> readPpm(const std::vector<unsigned char>& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: frame_compare_tool SHOT.xwd EXPECTED.ppm\n";
+    const int scale = argc == 4 ? std::atoi(argv[3]) : 1;
+    if ((argc != 3 && argc != 4) || scale < 1) {
+        std::cerr << "usage: frame_compare_tool SHOT.xwd EXPECTED.ppm [SCALE]\n";
         return 2;
     }
     auto shotData = readFile(argv[1]);
@@ -100,17 +104,18 @@ int main(int argc, char** argv) {
         std::cerr << "cannot read " << (!shot ? argv[1] : argv[2]) << '\n';
         return 2;
     }
-    if (shot->width < expected->width || shot->height < expected->height) {
+    const int width = expected->width * scale, height = expected->height * scale;
+    if (shot->width < width || shot->height < height) {
         std::cerr << "window " << shot->width << 'x' << shot->height
                   << " is smaller than the frame\n";
         return 1;
     }
-    const int left = (shot->width - expected->width) / 2,
-              top = (shot->height - expected->height) / 2;
+    const int left = (shot->width - width) / 2, top = (shot->height - height) / 2;
     long differences = 0;
-    for (int y = 0; y < expected->height; ++y) {
-        for (int x = 0; x < expected->width; ++x) {
-            const std::uint32_t got = shot->at(left + x, top + y), want = expected->at(x, y);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t got = shot->at(left + x, top + y),
+                                want = expected->at(x / scale, y / scale);
             if (got != want && differences++ < 5) {
                 std::fprintf(stderr, "pixel %d,%d: window %06X, expected %06X\n", x, y,
                              static_cast<unsigned>(got), static_cast<unsigned>(want));

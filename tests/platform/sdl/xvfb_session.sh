@@ -25,9 +25,11 @@ fail() {
     exit 1
 }
 
-# The server picks a free display number itself and writes it once it accepts clients.
+# The server picks a free display number itself and writes it once it accepts clients. The
+# screen is 1024 x 768 unless given; -noreset keeps root properties set by one client for the next.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -noreset -nolisten tcp 3>"$work/display" \
+        2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
