@@ -1,0 +1,25 @@
+// Writes the program's icon at one size as a PNG file, for the desktop's icon theme.
+//   write_icon_png SIZE OUTPUT.png
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "platform/sdl/icon/png_image.h"
+#include "platform/sdl/window_icon.h"
+
+int main(int argc, char** argv) {
+    const int size = argc == 3 ? std::atoi(argv[1]) : 0;
+    if (size <= 0) {
+        std::cerr << "usage: write_icon_png SIZE OUTPUT.png\n";
+        return 2;
+    }
+    const std::vector<unsigned char> png =
+        krombix::encodePng(size, size, krombix::drawWindowIcon(size));
+    std::ofstream out(argv[2], std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out.flush()) {
+        std::cerr << "write_icon_png: cannot write " << argv[2] << '\n';
+        return 1;
+    }
+    return 0;
+}
