@@ -37,6 +37,16 @@ for size in 16 32 48 64 128 256; do
 done
 expect_file 'usr/share/doc/krombix/copyright'
 
+# Each icon decodes, at the size its folder names.
+if command -v identify >/dev/null 2>&1; then
+    dpkg-deb -x "$package" "$work/root" || fail "cannot unpack the package"
+    for size in 16 32 48 64 128 256; do
+        icon="$work/root/usr/share/icons/hicolor/${size}x${size}/apps/krombix.png"
+        got=$(identify -format '%wx%h' "$icon" 2>&1)
+        [ "$got" = "${size}x${size}" ] || fail "the ${size}x${size} icon reads as: $got"
+    done
+fi
+
 # Every module the install rules put in the modules' folder is packaged, whatever its name.
 cmake --install "$build" --prefix "$work/staged" >/dev/null 2>&1 || fail "cmake --install failed"
 for module in "$work"/staged/lib*/krombix/* "$work"/staged/lib/*/krombix/*; do

@@ -166,6 +166,7 @@ private:
     // Closing the window is taken as Esc. During line entry Esc only erases the line; the
     // window then stays until the entry is ended and Esc is pressed in the menu.
     void handleWindowEvent(Uint8 what) {
+        if (window_) window_->fitWithinFrame();
         switch (what) {
             case SDL_WINDOWEVENT_CLOSE:
                 queueKey(ordinaryKey(27));

@@ -40,21 +40,6 @@ Extent usableArea() {
     return {usable.w, usable.h};
 }
 
-// The window manager frames a window only once it is mapped; until then its frame counts as
-// nothing. Where the frame is known by now and pushes the window out, it is made smaller.
-void fitWithinFrame(SDL_Window* window, Extent usable, int scale) {
-    WindowFrame frame;
-    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
-        0) {
-        return;
-    }
-    const int framed = openingScale(usable, frame, kFrameExtent);
-    if (framed >= scale) return;
-    SDL_SetWindowSize(window, kFrameExtent.width * framed, kFrameExtent.height * framed);
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(kOpeningDisplay),
-                          SDL_WINDOWPOS_CENTERED_DISPLAY(kOpeningDisplay));
-}
-
 // The window's surface is written by the processor. Most drivers show it as it is, and there a
 // GL renderer behind it would cost 90 MB and a tenth of a second under a software GL driver;
 // Wayland can show a surface only through one.
@@ -99,7 +84,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open() {
     if (window->window_ == nullptr) return nullptr;
     SDL_SetWindowMinimumSize(window->window_, 160, 120);
     setIcon(window->window_);
-    fitWithinFrame(window->window_, usable, scale);
+    window->usable_ = usable;
+    window->openingScale_ = scale;
     if (hasHighDensity(window->window_)) {
         window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
     }
@@ -108,6 +94,23 @@ std::unique_ptr<SdlWindow> SdlWindow::open() {
     }
     window->redraw();
     return window;
+}
+
+void SdlWindow::fitWithinFrame() {
+    if (openingScale_ <= 1) return;
+    WindowFrame frame;
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
+            0 ||
+        frame.top + frame.left + frame.bottom + frame.right == 0) {
+        return;
+    }
+    const int framed = openingScale(usable_, frame, kFrameExtent);
+    if (framed < openingScale_) {
+        SDL_SetWindowSize(window_, kFrameExtent.width * framed, kFrameExtent.height * framed);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(kOpeningDisplay),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(kOpeningDisplay));
+    }
+    openingScale_ = 0;
 }
 
 SdlWindow::~SdlWindow() {

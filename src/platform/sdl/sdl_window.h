@@ -8,6 +8,7 @@
 
 #include "platform/sdl/frame_converter.h"
 #include "platform/sdl/frame_placement.h"
+#include "platform/sdl/opening_scale.h"
 
 namespace krombix {
 
@@ -31,6 +32,10 @@ public:
     void show(const FrameConverter& frame, RowSpan rows);
     // Draws the whole frame again, as after the window was uncovered or resized.
     void redraw();
+    // The window manager frames the window some time after it opens, and only then is its
+    // frame known: where it pushes the opening window out of the usable area, the window takes
+    // the next scale that fits. Called at the window's events until it has been framed.
+    void fitWithinFrame();
 
 private:
     SdlWindow() = default;
@@ -46,6 +51,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;  // only on a high-density display
     SDL_Texture* texture_ = nullptr;    // the frame, with the renderer
     int frameHeight_ = 0;               // 0 until the first frame
+    Extent usable_;
+    int openingScale_ = 0;  // 0 once the window manager's frame has been taken into account
 };
 
 }  // namespace krombix

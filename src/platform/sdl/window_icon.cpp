@@ -10,7 +10,8 @@ namespace krombix {
 namespace {
 
 constexpr int kCellsPerSide = 4;
-constexpr int kPlateAttribute = 8;  // dark grey, so that the black cell still shows
+// Darker than dark grey and lighter than black, so that both cells show on it.
+constexpr Rgb6 kPlate{10, 10, 10};
 
 std::uint32_t opaque(Rgb6 colour) {
     return 0xFF000000u | std::uint32_t{toScreenLevel(colour.red)} << 16 |
@@ -39,9 +40,11 @@ std::vector<std::uint32_t> drawWindowIcon(int size) {
         const std::optional<int> row = cellAt(y - margin, plate, gap);
         for (int x = margin; x < margin + plate; ++x) {
             const std::optional<int> column = cellAt(x - margin, plate, gap);
-            const int attribute = row && column ? *row * kCellsPerSide + *column : kPlateAttribute;
-            pixels[static_cast<std::size_t>(y) * size + x] =
-                opaque(kStandardRegisters[static_cast<std::size_t>(attribute)]);
+            const Rgb6 colour =
+                row && column
+                    ? kStandardRegisters[static_cast<std::size_t>(*row * kCellsPerSide + *column)]
+                    : kPlate;
+            pixels[static_cast<std::size_t>(y) * size + x] = opaque(colour);
         }
     }
     return pixels;

@@ -5,9 +5,9 @@
 
 namespace krombix {
 
-// The program's icon: the 16 standard colours of its screen as a 4 x 4 grid on a dark grey
-// plate, `size` x `size` pixels of 0xAARRGGBB, row by row; transparent round the plate.
-// The window shows it, and the build writes it out for the desktop's icon theme.
+// The program's icon: the 16 standard colours of its screen as a 4 x 4 grid on a grey plate
+// darker than any of them but black, `size` x `size` pixels of 0xAARRGGBB, row by row; transparent
+// round the plate. The window shows it, and the build writes it out for the desktop's icon theme.
 std::vector<std::uint32_t> drawWindowIcon(int size);
 
 }  // namespace krombix

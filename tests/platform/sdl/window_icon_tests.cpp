@@ -12,12 +12,12 @@ TEST(WindowIcon, ShowsAllSixteenScreenColoursOnAPlate) {
         const std::vector<std::uint32_t> icon = drawWindowIcon(size);
         ASSERT_EQ(icon.size(), static_cast<std::size_t>(size * size));
         const std::set<std::uint32_t> colours(icon.begin(), icon.end());
-        // Sixteen cells, the grey plate (also cell 8's colour) and the transparent margin.
-        EXPECT_EQ(colours.size(), 17u) << size;
+        // Sixteen cells, the plate and the transparent margin.
+        EXPECT_EQ(colours.size(), 18u) << size;
         EXPECT_TRUE(colours.count(0xFF000000u)) << size;  // the black cell
         EXPECT_TRUE(colours.count(0xFFFFFFFFu)) << size;  // the white cell
         const std::size_t middle = static_cast<std::size_t>(size / 2 - 1);
-        EXPECT_EQ(icon[middle * static_cast<std::size_t>(size) + middle], 0xFF555555u)
+        EXPECT_EQ(icon[middle * static_cast<std::size_t>(size) + middle], 0xFF282828u)
             << size << ": the plate shows between the cells";
     }
     EXPECT_TRUE(drawWindowIcon(0).empty());
