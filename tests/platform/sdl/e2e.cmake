@@ -25,6 +25,8 @@ add_test(NAME sdl_window_with_an_audio_device_ends_cleanly
                  $<TARGET_FILE:sdl_headless_frame_tool> $<TARGET_FILE:sdl_frame_compare_tool>)
 add_test(NAME sdl_window_opens_at_the_largest_scale_that_fits
          COMMAND sh ${sdl_e2e_dir}/window_size_e2e.sh $<TARGET_FILE:krombix>)
+add_test(NAME sdl_window_leaves_room_for_the_window_managers_frame
+         COMMAND sh ${sdl_e2e_dir}/window_frame_fit_e2e.sh $<TARGET_FILE:krombix>)
 add_test(NAME sdl_window_opens_on_wayland_where_it_is_set
          COMMAND sh ${sdl_e2e_dir}/wayland_window_e2e.sh $<TARGET_FILE:krombix>
                  $<TARGET_FILE:sdl_headless_frame_tool> $<TARGET_FILE:sdl_frame_compare_tool>)
@@ -32,6 +34,7 @@ add_test(NAME sdl_window_opens_on_wayland_where_it_is_set
 # the leak check can name them; the editor's own code is leak-checked by every other test.
 set_tests_properties(sdl_window_shows_the_headless_frame sdl_save_plays_the_success_tones
                      sdl_window_opens_at_the_largest_scale_that_fits
+                     sdl_window_leaves_room_for_the_window_managers_frame
                      sdl_window_opens_on_wayland_where_it_is_set
                      PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 set_tests_properties(sdl_window_with_an_audio_device_ends_cleanly PROPERTIES
@@ -39,5 +42,6 @@ set_tests_properties(sdl_window_with_an_audio_device_ends_cleanly PROPERTIES
 set_tests_properties(sdl_window_shows_the_headless_frame sdl_save_plays_the_success_tones
                      sdl_window_with_an_audio_device_ends_cleanly
                      sdl_window_opens_at_the_largest_scale_that_fits
+                     sdl_window_leaves_room_for_the_window_managers_frame
                      sdl_window_opens_on_wayland_where_it_is_set
                      PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS e2e RUN_SERIAL TRUE)

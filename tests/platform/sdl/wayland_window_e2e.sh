@@ -4,7 +4,7 @@
 # a client of a private Xvfb (its headless back-end has no keyboard, without which SDL cannot
 # start), with the kiosk shell, which gives the window the whole output. At density 2 the frame
 # is placed in real pixels: 2000 x 1520 of them hold it at scale 3, where 1000 x 760 points
-# would hold it only at scale 1.
+# would hold it only at scale 1. Where the compositor named cannot be reached, X11 serves.
 #   wayland_window_e2e.sh EDITOR HEADLESS_FRAME_TOOL FRAME_COMPARE_TOOL
 editor=$1 frame_tool=$2 compare_tool=$3
 work=$(mktemp -d)
@@ -91,4 +91,10 @@ start_weston 1000 760 2
 start_wayland_editor "$editor"
 expect_output_shows "$work/start.ppm" 3
 end_wayland_editor
+stop_weston
+
+WAYLAND_DISPLAY=no-such-compositor
+export WAYLAND_DISPLAY
+start_editor "$editor"
+end_editor
 echo "PASS"

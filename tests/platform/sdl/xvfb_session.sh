@@ -62,3 +62,9 @@ end_editor() {
     editor_pid=
     [ "$status" -eq 0 ] || fail "the editor ended with status $status: $(cat "$work/editor.err")"
 }
+
+# expect_geometry WIDTHxHEIGHT WHAT: the editor's window has that size.
+expect_geometry() {
+    geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+    [ "$geometry" = "$1" ] || fail "$2: the window opens at $geometry, not $1"
+}
