@@ -100,10 +100,11 @@ void SdlWindow::fitWithinFrame() {
     if (openingScale_ <= 1) return;
     WindowFrame frame;
     if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
-            0 ||
-        frame.top + frame.left + frame.bottom + frame.right == 0) {
+        0) {
+        openingScale_ = 0;  // the driver cannot tell
         return;
     }
+    if (frame.top + frame.left + frame.bottom + frame.right == 0) return;  // not framed yet
     const int framed = openingScale(usable_, frame, kFrameExtent);
     if (framed < openingScale_) {
         SDL_SetWindowSize(window_, kFrameExtent.width * framed, kFrameExtent.height * framed);
