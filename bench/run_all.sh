@@ -56,7 +56,9 @@ if command -v hyperfine >/dev/null; then
             "$(jq -r '.results[0].median * 1000 | . * 1000 | round / 1000' "$work/hf-terminal.json") ms"
 fi
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Without -noreset the server resets each time its last client leaves, and an editor that
+# connects during the reset gets no display: the probe leaves between runs.
+Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 # The server is ready once its socket is there.
 for _ in $(seq 100); do
