@@ -17,38 +17,34 @@ LineReader::~LineReader() {
 }
 
 std::string LineReader::readLine() {
-    if (peekCharacter() < 0) raiseFailure(error::kInputPastEndOfFile);
     std::string line;
-    for (int c = peekCharacter(); c >= 0; c = peekCharacter()) {
+    std::size_t taken = 0;  // bytes of this line so far, NULs included
+    for (int c = peekByte(); c >= 0; c = peekByte()) {
+        if (taken == kLongestLine) raiseFailure(error::kLineBufferOverflow);
         ++count_;
-        if (c == '\n') break;
+        ++taken;
+        if (c == '\n') return line;
         if (c == '\r') {
-            if (peekCharacter() == '\n') ++count_;
-            break;
+            if (peekByte() == '\n') ++count_;
+            return line;
         }
-        if (line.size() < kLongestLine) line.push_back(static_cast<char>(c));
+        if (c == 0) continue;
+        line.push_back(static_cast<char>(c));
     }
+    // NULs alone before the end of the file are no line.
+    if (line.empty()) raiseFailure(error::kInputPastEndOfFile);
     return line;
 }
 
-int LineReader::peekCharacter() {
-    while (!atEnd_) {
-        if (count_ == filled_) {
-            fillBuffer();
-            continue;
-        }
-        const auto c = static_cast<unsigned char>(buffer_[count_]);
-        if (c == 0) {
-            ++count_;
-            continue;
-        }
-        if (c == kEndOfFileCharacter) {
-            atEnd_ = true;
-            break;
-        }
-        return c;
+int LineReader::peekByte() {
+    if (!atEnd_ && count_ == filled_) fillBuffer();
+    if (atEnd_) return -1;
+    const auto c = static_cast<unsigned char>(buffer_[count_]);
+    if (c == kEndOfFileCharacter) {
+        atEnd_ = true;
+        return -1;
     }
-    return -1;
+    return c;
 }
 
 void LineReader::fillBuffer() {
