@@ -12,4 +12,7 @@ if(TARGET krombix)
         set_tests_properties(terminal_e2e_${case} PROPERTIES
                              SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS e2e RUN_SERIAL TRUE)
     endforeach()
+    # Trying the window loads system libraries (D-Bus) that leak; see the window's tests.
+    set_tests_properties(terminal_e2e_library_chatter PROPERTIES
+                         ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
