@@ -1,5 +1,6 @@
 #include "services/line_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "services/failure.h"
@@ -10,7 +11,13 @@ namespace krombix {
 
 namespace {
 constexpr int kEndOfFileCharacter = 26;
+
+// A byte that goes into the line as it is.
+bool isPlain(unsigned char c) {
+    return c != 0 && c != '\n' && c != '\r' && c != kEndOfFileCharacter;
 }
+
+}  // namespace
 
 LineReader::~LineReader() {
     fileSystem_.close(fd_);
@@ -21,19 +28,31 @@ std::string LineReader::readLine() {
     std::size_t taken = 0;  // bytes of this line so far, NULs included
     for (int c = peekByte(); c >= 0; c = peekByte()) {
         if (taken == kLongestLine) raiseFailure(error::kLineBufferOverflow);
-        ++count_;
-        ++taken;
-        if (c == '\n') return line;
-        if (c == '\r') {
-            if (peekByte() == '\n') ++count_;
+        if (c == '\n' || c == '\r') {
+            ++count_;
+            if (c == '\r' && peekByte() == '\n') ++count_;
             return line;
         }
-        if (c == 0) continue;
-        line.push_back(static_cast<char>(c));
+        if (c == 0) {
+            ++count_;
+            ++taken;
+            continue;
+        }
+        const std::size_t run = plainRun(kLongestLine - taken);
+        line.append(buffer_.data() + count_, run);
+        count_ += run;
+        taken += run;
     }
     // NULs alone before the end of the file are no line.
     if (line.empty()) raiseFailure(error::kInputPastEndOfFile);
     return line;
+}
+
+std::size_t LineReader::plainRun(std::size_t most) const {
+    const std::size_t end = std::min(filled_, count_ + most);
+    std::size_t at = count_;
+    while (at < end && isPlain(static_cast<unsigned char>(buffer_[at]))) ++at;
+    return at - count_;
 }
 
 int LineReader::peekByte() {

@@ -25,6 +25,9 @@ public:
 
 private:
     int peekByte();  // -1 at the end of the file
+    // How many bytes from the next one on, at most `most`, the buffer holds before one that
+    // ends a line or the file or is dropped.
+    std::size_t plainRun(std::size_t most) const;
     void fillBuffer();
 
     FileSystem& fileSystem_;
