@@ -1,10 +1,10 @@
 # The editor run in a real terminal (a tmux pane): frame, colours, keys, the small-terminal
 # message, resizing, 256 colours, and the terminal handed back after Esc, signals, a stop and
-# Ctrl+C.
+# Ctrl+C; and saves that a signal meets during their tones.
 # Skipped (exit status 77) where tmux is missing.
 if(TARGET krombix)
     foreach(case frame small_terminal resize indexed_colours suspend sigterm sighup sigsegv
-                 break)
+                 break save_sigterm save_sighup save_in_place_sigterm)
         add_test(NAME terminal_e2e_${case}
                  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e_tmux.sh $<TARGET_FILE:krombix> ${case})
         # Timed keys and signals: run alone, so a loaded machine cannot make them flaky.
