@@ -119,34 +119,37 @@ bool hasNoAttributes(int systemError) {
 
 int PosixFileSystem::listAttributes(int fd, std::vector<std::string>& names) {
     names.clear();
-    // The list can grow between the two calls: ask again until it fits.
-    for (;;) {
+    // Most files have few attributes or none: one call with room for them usually does.
+    std::vector<char> list(1024);
+    ssize_t got = ::flistxattr(fd, list.data(), list.size());
+    // The list can grow between asking its size and reading it: ask again until it fits.
+    while (got < 0 && errno == ERANGE) {
         const ssize_t size = ::flistxattr(fd, nullptr, 0);
-        if (size < 0) return hasNoAttributes(errno) ? 0 : -1;
-        std::vector<char> list(static_cast<std::size_t>(size));
-        const ssize_t got = ::flistxattr(fd, list.data(), list.size());
-        if (got < 0 && errno == ERANGE) continue;
-        if (got < 0) return -1;
-        for (std::size_t start = 0; start < static_cast<std::size_t>(got);) {
-            const std::string name(list.data() + start);
-            start += name.size() + 1;
-            names.push_back(name);
-        }
-        return 0;
+        if (size < 0) return -1;
+        list.resize(static_cast<std::size_t>(size));
+        got = ::flistxattr(fd, list.data(), list.size());
     }
+    if (got < 0) return hasNoAttributes(errno) ? 0 : -1;
+    for (std::size_t start = 0; start < static_cast<std::size_t>(got);) {
+        const std::string name(list.data() + start);
+        start += name.size() + 1;
+        names.push_back(name);
+    }
+    return 0;
 }
 
 int PosixFileSystem::getAttribute(int fd, const std::string& name, std::string& value) {
-    for (;;) {
+    value.resize(1024);
+    ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+    while (got < 0 && errno == ERANGE) {
         const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
         if (size < 0) return -1;
         value.resize(static_cast<std::size_t>(size));
-        const ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
-        if (got < 0 && errno == ERANGE) continue;
-        if (got < 0) return -1;
-        value.resize(static_cast<std::size_t>(got));
-        return 0;
+        got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
     }
+    if (got < 0) return -1;
+    value.resize(static_cast<std::size_t>(got));
+    return 0;
 }
 
 int PosixFileSystem::setAttribute(int fd, const std::string& name, const std::string& value) {
