@@ -4,7 +4,7 @@
 # Skipped (exit status 77) where tmux is missing.
 if(TARGET krombix)
     foreach(case frame small_terminal resize indexed_colours suspend sigterm sighup sigsegv
-                 break save_sigterm save_sighup save_in_place_sigterm)
+                 break save_sigterm save_sighup save_sigint save_sigquit save_in_place_sigterm)
         add_test(NAME terminal_e2e_${case}
                  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e_tmux.sh $<TARGET_FILE:krombix> ${case})
         # Timed keys and signals: run alone, so a loaded machine cannot make them flaky.

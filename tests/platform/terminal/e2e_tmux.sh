@@ -3,7 +3,7 @@
 # and that the terminal is handed back in its normal state.
 #   e2e_tmux.sh <krombix binary> <case>
 #   case: frame | small_terminal | resize | indexed_colours | suspend | sigterm | sighup | sigsegv
-#         | break | save_sigterm | save_sighup | save_in_place_sigterm
+#         | break | save_sigterm | save_sighup | save_sigint | save_sigquit | save_in_place_sigterm
 # Exit status 77 means skipped (tmux or perl missing).
 set -u
 
@@ -345,11 +345,13 @@ save_signal() {
 
 case_save_sigterm() { save_signal TERM 143; }
 case_save_sighup() { save_signal HUP 129; }
+case_save_sigint() { save_signal INT 130; }
+case_save_sigquit() { save_signal QUIT 131; }
 case_save_in_place_sigterm() { save_signal TERM 143 in_place; }
 
 case "$case_name" in
     frame | small_terminal | resize | indexed_colours | suspend | sigterm | sighup | sigsegv | break | \
-        save_sigterm | save_sighup | save_in_place_sigterm)
+        save_sigterm | save_sighup | save_sigint | save_sigquit | save_in_place_sigterm)
         "case_$case_name"
         ;;
     *) echo "unknown case $case_name"; exit 2 ;;
