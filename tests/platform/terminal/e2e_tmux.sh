@@ -2,8 +2,8 @@
 # Runs the editor in a tmux pane, as a user at a terminal would, and checks what the pane shows
 # and that the terminal is handed back in its normal state.
 #   e2e_tmux.sh <krombix binary> <case>
-#   case: frame | small_terminal | resize | indexed_colours | suspend | sigterm | sighup | sigsegv
-#         | break
+#   case: frame | small_terminal | resize | indexed_colours | direct_term | terminfo_rgb | suspend
+#         | sigterm | sighup | sigsegv | break
 # Exit status 77 means skipped (tmux or perl missing).
 set -u
 
@@ -21,6 +21,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/krombix-e2e.XXXXXX")
 socket="krombix-e2e-$case_name-$$"
 failures=0
 colour_term="COLORTERM=truecolor"
+term=xterm-256color
+extra_environment=""
 
 tmx() { tmux -f /dev/null -L "$socket" "$@"; }
 cleanup() {
@@ -48,7 +50,8 @@ stty -a > "$work/stty" 2>&1
 echo \$status > "$work/status.tmp" && mv "$work/status.tmp" "$work/status"
 exec sleep 600
 RUN
-    local environment="env -u DISPLAY -u WAYLAND_DISPLAY -u COLORTERM TERM=xterm-256color $colour_term"
+    local environment="env -u DISPLAY -u WAYLAND_DISPLAY -u COLORTERM -u SSH_CONNECTION -u SSH_TTY"
+    environment="$environment -u TERMINFO -u TERMINFO_DIRS TERM=$term $colour_term $extra_environment"
     if [ -n "$job_control" ]; then
         tmx new-session -d -s e2e -x "$columns" -y "$rows" \
             "$environment PS1='$ ' bash --norc --noprofile --noediting -i"
@@ -239,16 +242,47 @@ case_suspend() {
     expect_terminal_restored
 }
 
-# Without COLORTERM announcing 24-bit colour, the nearest of the 256 colours.
+pane_title() { tmx display-message -p -t e2e '#{pane_title}'; }
+title_says_approximated() { pane_title | grep -q "colours approximated"; }
+
+# Nothing announces 24-bit colour and tmux does not report the SGR state: the nearest of the
+# 256 colours, and a title that says so, until the end.
 case_indexed_colours() {
     colour_term=""
     start_editor 80 30
     wait_for_frame || return
     expect_colour_in_row 14 $'\e[38;5;63mRED' "RED in the 256-colour form of attribute 9"
     expect_colour_in_row 1 $'\e[38;5;231m' "the frame in the 256-colour form of attribute 15"
+    wait_until "the title to say the colours are approximated" title_says_approximated || return
     tmx send-keys -t e2e Escape
     expect_status 0
     expect_terminal_restored
+    title_says_approximated && fail "the title was not given back: $(pane_title)"
+}
+
+# TERM names a direct-colour entry, or its terminfo entry (here a user's own) has RGB.
+expect_direct_colour_without_colorterm() {
+    colour_term=""
+    start_editor 80 30
+    wait_for_frame || return
+    expect_colour_in_row 14 $'\e[38;2;85;85;255mRED' "RED in 24-bit colour"
+    title_says_approximated && fail "the title says approximated"
+    tmx send-keys -t e2e Escape
+    expect_status 0
+}
+
+case_direct_term() {
+    term=xterm-direct
+    expect_direct_colour_without_colorterm
+}
+
+case_terminfo_rgb() {
+    command -v tic >/dev/null 2>&1 || { echo "tic not installed: skipped"; exit 77; }
+    printf 'krombix-rgb|test entry with RGB,\n\tam, colors#256, RGB,\n' >"$work/entry.src"
+    tic -x -o "$work/terminfo" "$work/entry.src" 2>/dev/null || { fail "tic failed"; return; }
+    term=krombix-rgb
+    extra_environment="TERMINFO=$work/terminfo"
+    expect_direct_colour_without_colorterm
 }
 
 case_break() {
@@ -287,7 +321,8 @@ case_resize() {
 }
 
 case "$case_name" in
-    frame | small_terminal | resize | indexed_colours | suspend | sigterm | sighup | sigsegv | break)
+    frame | small_terminal | resize | indexed_colours | direct_term | terminfo_rgb | suspend | \
+        sigterm | sighup | sigsegv | break)
         "case_$case_name"
         ;;
     *) echo "unknown case $case_name"; exit 2 ;;
