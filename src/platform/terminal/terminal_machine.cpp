@@ -12,10 +12,10 @@
 #include "platform/terminal/cell_frame.h"
 #include "platform/terminal/cell_renderer.h"
 #include "platform/terminal/colour_detection.h"
-#include "platform/terminal/console_speaker.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/normal_screen_text.h"
 #include "platform/terminal/terminal_session.h"
+#include "platform/terminal/terminal_tones.h"
 
 namespace krombix {
 
@@ -65,6 +65,7 @@ public:
     void finish(const ScreenImage& screen) override {
         if (finished_) return;
         awaitColourAnswer();
+        tones_.drain(std::chrono::seconds(1));
         finished_ = true;
         session_->restore();
         writeToNormalScreen(normalScreenText(screen) + deferredOutput_);
@@ -100,11 +101,8 @@ public:
             std::chrono::duration_cast<std::chrono::steady_clock::duration>(deadline)));
     }
 
-    // The terminal has no tone generator: tones keep their timing, which the console counts on
-    // the clock, but make no sound.
-    // Tones sound on the Linux console's speaker; in other terminals they keep their timing only.
-    void startTone(int frequency, Instant duration) override { speaker_.play(frequency, duration); }
-    void stopTone() override { speaker_.stop(); }
+    void startTone(int frequency, Instant duration) override { tones_.play(frequency, duration); }
+    void stopTone() override { tones_.stop(); }
 
     void consoleBeep() override {
         if (!finished_) session_->write("\a");
@@ -182,7 +180,7 @@ private:
     ColourQuery colourQuery_;
     bool askForColours_;
     bool coloursSettled_ = false;
-    ConsoleSpeaker speaker_{STDOUT_FILENO};
+    TerminalTones tones_{STDOUT_FILENO, isRemoteSession(), openAudioModule};
     std::deque<Key> keys_;
     std::string deferredOutput_;
     bool finished_ = false;

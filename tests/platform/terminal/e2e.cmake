@@ -11,6 +11,18 @@ if(TARGET krombix)
         set_tests_properties(terminal_e2e_${case} PROPERTIES
                              SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS e2e RUN_SERIAL TRUE)
     endforeach()
+    # Tones on SDL's disk audio driver, searched by the window tests' analysis tool.
+    if(KROMBIX_WITH_SDL)
+        foreach(case tones tones_over_ssh)
+            add_test(NAME terminal_e2e_${case}
+                     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e_tmux.sh $<TARGET_FILE:krombix>
+                             ${case} $<TARGET_FILE:sdl_tone_analysis_tool>)
+            # SDL's audio libraries keep what they allocate until the process ends.
+            set_tests_properties(terminal_e2e_${case} PROPERTIES
+                                 SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS e2e RUN_SERIAL TRUE
+                                 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+        endforeach()
+    endif()
 endif()
 
 # The editor on a pseudo-terminal that answers the colour query in each way terminals do.

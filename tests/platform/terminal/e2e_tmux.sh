@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs the editor in a tmux pane, as a user at a terminal would, and checks what the pane shows
 # and that the terminal is handed back in its normal state.
-#   e2e_tmux.sh <krombix binary> <case>
+#   e2e_tmux.sh <krombix binary> <case> [tone analysis tool]
 #   case: frame | small_terminal | resize | indexed_colours | direct_term | terminfo_rgb | suspend
-#         | sigterm | sighup | sigsegv | break
+#         | sigterm | sighup | sigsegv | break | tones | tones_over_ssh
 # Exit status 77 means skipped (tmux or perl missing).
 set -u
 
 binary=${1:?binary}
 case_name=${2:?case}
+analysis_tool=${3:-}  # the window tests' tone analysis, for the tone cases
 
 command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
 command -v perl >/dev/null 2>&1 || { echo "perl not installed: skipped"; exit 77; }
@@ -320,9 +321,55 @@ case_resize() {
     expect_terminal_restored
 }
 
+sdl_mapped() { grep -q libSDL2 "/proc/$(cat "$work/pid")/maps"; }
+
+# psave, a file name, Enter: the nine success tones.
+save_a_palette() {
+    local step
+    for step in 1 2 3 4 5 6 7; do tmx send-keys -t e2e Right; done
+    wait_until "psave to be highlighted" cells_equal 14 54 "PSAVE" || return
+    tmx send-keys -t e2e Enter
+    sleep 0.3
+    tmx send-keys -t e2e -l "$work/tones.map"
+    tmx send-keys -t e2e Enter
+    wait_until "the saved file" test -s "$work/tones.map" || return
+    sleep 1.5  # nine tones of a tick each, about half a second
+}
+
+# A local terminal plays the tones on the audio device (SDL's disk driver, which writes what it
+# plays to a file), loading SDL only then; nothing of the audio libraries reaches the screen.
+case_tones() {
+    [ -x "$analysis_tool" ] || { echo "no tone analysis tool: skipped"; exit 77; }
+    extra_environment="SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw"
+    start_editor 80 30
+    wait_for_frame || return
+    sleep 0.3
+    sdl_mapped && fail "SDL is mapped before any tone"
+    save_a_palette || return
+    sdl_mapped || fail "SDL was not loaded for the tones"
+    screen_contains "SDL" && fail "SDL wrote on the screen"
+    tmx send-keys -t e2e Escape
+    expect_status 0
+    expect_terminal_restored
+    [ -s "$work/audio.raw" ] || { fail "the disk audio driver wrote nothing"; return; }
+    "$analysis_tool" "$work/audio.raw" 48000 >/dev/null || fail "the success tones are not in the audio"
+}
+
+# Over SSH the speakers are not the user's: no device is opened, and SDL is never loaded.
+case_tones_over_ssh() {
+    extra_environment="SSH_CONNECTION=192.0.2.1 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw"
+    start_editor 80 30
+    wait_for_frame || return
+    save_a_palette || return
+    sdl_mapped && fail "SDL was loaded over SSH"
+    [ -e "$work/audio.raw" ] && fail "an audio device was opened over SSH"
+    tmx send-keys -t e2e Escape
+    expect_status 0
+}
+
 case "$case_name" in
     frame | small_terminal | resize | indexed_colours | direct_term | terminfo_rgb | suspend | \
-        sigterm | sighup | sigsegv | break)
+        sigterm | sighup | sigsegv | break | tones | tones_over_ssh)
         "case_$case_name"
         ;;
     *) echo "unknown case $case_name"; exit 2 ;;
