@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -31,22 +30,31 @@ bool isPlainName(std::string_view name) {
            name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
+// The folder of the layout that case-insensitive file systems need: "78" for x.
+std::string hexFolderName(char first) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    const auto byte = static_cast<unsigned char>(first);
+    return {kDigits[byte >> 4], kDigits[byte & 0x0F]};
+}
+
 // The whole file when it is a regular file of a sensible size; a FIFO or device is not waited
-// on.
+// on. Checked by name: glibc's fstat(2) reads a constant that brings 64 kB of the library's
+// read-only data into the idle program's memory.
 std::string readSmallFile(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::size_t>(status.st_size) > kLargestEntry) {
+        return {};
+    }
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0) return {};
     std::string bytes;
-    struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-        static_cast<std::size_t>(status.st_size) <= kLargestEntry) {
-        char buffer[4096];
-        for (;;) {
-            const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-            if (count < 0 && errno == EINTR) continue;
-            if (count <= 0 || bytes.size() + static_cast<std::size_t>(count) > kLargestEntry) break;
-            bytes.append(buffer, static_cast<std::size_t>(count));
-        }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0 || bytes.size() + static_cast<std::size_t>(count) > kLargestEntry) break;
+        bytes.append(buffer, static_cast<std::size_t>(count));
     }
     ::close(descriptor);
     return bytes;
@@ -196,11 +204,9 @@ std::vector<std::string> terminfoFolders() {
 
 std::string readTerminfoEntry(std::string_view name, const std::vector<std::string>& folders) {
     if (!isPlainName(name)) return {};
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
     const std::string file(name);
     for (const std::string& folder : folders) {
-        for (const std::string& subfolder : {std::string(1, name[0]), std::string(hex)}) {
+        for (const std::string& subfolder : {std::string(1, name[0]), hexFolderName(name[0])}) {
             std::string entry = readSmallFile(folder + "/" + subfolder + "/" + file);
             if (!entry.empty()) return entry;
         }
