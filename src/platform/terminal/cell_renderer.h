@@ -24,7 +24,6 @@ public:
     void forgetTerminal() { drawn_.reset(); }
     // Colours from now on in this form; `redraw` then draws every cell in it.
     void setDepth(ColourDepth depth) { depth_ = depth; }
-    ColourDepth depth() const { return depth_; }
 
 private:
     struct Pen {
