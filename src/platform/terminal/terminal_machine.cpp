@@ -84,12 +84,14 @@ public:
         takeTypedKeys();
         if (!keys_.empty()) return;
         std::optional<Instant> wakeAt = deadline;
-        for (const auto other : {decoder_.sequenceDeadline(), colourQuery_.deadline()}) {
+        for (const auto other :
+             {decoder_.sequenceDeadline(), colourQuery_.deadline(), tones_.closingTime()}) {
             if (other) wakeAt = wakeAt ? std::min(*wakeAt, *other) : *other;
         }
         std::optional<std::chrono::nanoseconds> timeout;
         if (wakeAt) timeout = *wakeAt - now();
         session_->waitForInput(timeout);
+        tones_.closeWhenQuiet(now());
         followRedrawRequest();
         takeTypedKeys();
     }
@@ -101,8 +103,10 @@ public:
             std::chrono::duration_cast<std::chrono::steady_clock::duration>(deadline)));
     }
 
-    void startTone(int frequency, Instant duration) override { tones_.play(frequency, duration); }
-    void stopTone() override { tones_.stop(); }
+    void startTone(int frequency, Instant duration) override {
+        tones_.play(frequency, duration, now());
+    }
+    void stopTone() override { tones_.stop(now()); }
 
     void consoleBeep() override {
         if (!finished_) session_->write("\a");

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_tones.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -17,9 +18,10 @@ bool isSet(const char* name) {
 TerminalTones::TerminalTones(int terminal, bool remoteSession, AudioOpener openAudio)
     : speaker_(terminal), remote_(remoteSession), openAudio_(std::move(openAudio)) {}
 
-void TerminalTones::play(int frequency, Instant duration) {
+void TerminalTones::play(int frequency, Instant duration, Instant now) {
     if (speaker_.present()) return speaker_.play(frequency, duration);
     if (remote_) return;
+    lastToneEnds_ = std::max(lastToneEnds_, now + duration);
     if (!opening_) {
         startOpening();
         std::unique_lock lock(opening_->mutex);
@@ -28,9 +30,22 @@ void TerminalTones::play(int frequency, Instant duration) {
     if (ToneOutput* output = audio()) output->startTone(frequency, duration);
 }
 
-void TerminalTones::stop() {
+void TerminalTones::stop(Instant now) {
     if (speaker_.present()) return speaker_.stop();
+    lastToneEnds_ = std::min(lastToneEnds_, now);
     if (ToneOutput* output = audio()) output->stopTone();
+}
+
+std::optional<Instant> TerminalTones::closingTime() {
+    if (!audio()) return std::nullopt;
+    return lastToneEnds_ + kQuietBeforeClosing;
+}
+
+void TerminalTones::closeWhenQuiet(Instant now) {
+    const auto closing = closingTime();
+    if (!closing || now < *closing) return;
+    output_.reset();
+    opening_.reset();
 }
 
 void TerminalTones::drain(std::chrono::milliseconds limit) {

@@ -15,11 +15,13 @@ using std::chrono::milliseconds;
 struct Played {
     std::vector<int> frequencies;
     int stops = 0;
+    int closes = 0;
 };
 
 class RecordingOutput final : public ToneOutput {
 public:
     explicit RecordingOutput(Played& played) : played_(played) {}
+    ~RecordingOutput() override { ++played_.closes; }
     void startTone(int frequency, Instant) override { played_.frequencies.push_back(frequency); }
     void stopTone() override { ++played_.stops; }
     void drain(milliseconds) override {}
@@ -30,6 +32,7 @@ private:
 
 // Not a console: the descriptor of no terminal at all.
 constexpr int kNoConsole = -1;
+constexpr Instant kStart{std::chrono::seconds(100)};
 
 TEST(TerminalTones, OpenTheDeviceAtTheFirstToneOnlyAndPlayOnIt) {
     std::atomic<int> opens = 0;
@@ -38,14 +41,36 @@ TEST(TerminalTones, OpenTheDeviceAtTheFirstToneOnlyAndPlayOnIt) {
         ++opens;
         return std::make_unique<RecordingOutput>(played);
     });
-    tones.stop();
+    tones.stop(kStart);
     EXPECT_EQ(opens, 0) << "nothing is opened before a tone sounds";
-    tones.play(100, milliseconds(55));
-    tones.play(150, milliseconds(55));
-    tones.stop();
+    tones.play(100, milliseconds(55), kStart);
+    tones.play(150, milliseconds(55), kStart + milliseconds(55));
+    tones.stop(kStart + milliseconds(110));
     EXPECT_EQ(opens, 1);
     EXPECT_EQ(played.frequencies, (std::vector<int>{100, 150}));
     EXPECT_EQ(played.stops, 1);
+}
+
+TEST(TerminalTones, TheDeviceClosesAfterAQuietWhileAndOpensAgainForTheNextTone) {
+    std::atomic<int> opens = 0;
+    Played played;
+    TerminalTones tones(kNoConsole, false, [&] {
+        ++opens;
+        return std::make_unique<RecordingOutput>(played);
+    });
+    EXPECT_EQ(tones.closingTime(), std::nullopt);
+    tones.play(100, milliseconds(55), kStart);
+    const Instant closing = kStart + milliseconds(55) + TerminalTones::kQuietBeforeClosing;
+    EXPECT_EQ(tones.closingTime(), closing);
+    tones.closeWhenQuiet(closing - milliseconds(1));
+    EXPECT_EQ(played.closes, 0);
+    tones.closeWhenQuiet(closing);
+    EXPECT_EQ(played.closes, 1);
+    EXPECT_EQ(tones.closingTime(), std::nullopt) << "nothing left to wake for";
+
+    tones.play(150, milliseconds(55), closing + milliseconds(10));
+    EXPECT_EQ(opens, 2);
+    EXPECT_EQ(played.frequencies, (std::vector<int>{100, 150}));
 }
 
 TEST(TerminalTones, OverSshNothingIsOpenedAndNothingPlays) {
@@ -54,8 +79,8 @@ TEST(TerminalTones, OverSshNothingIsOpenedAndNothingPlays) {
         ++opens;
         return std::unique_ptr<ToneOutput>();
     });
-    tones.play(100, milliseconds(55));
-    tones.stop();
+    tones.play(100, milliseconds(55), kStart);
+    tones.stop(kStart);
     tones.drain(milliseconds(10));
     EXPECT_EQ(opens, 0);
 }
@@ -66,8 +91,8 @@ TEST(TerminalTones, ADeviceThatDoesNotOpenIsTriedOnceAndLeavesSilence) {
         ++opens;
         return std::unique_ptr<ToneOutput>();
     });
-    for (int tone = 0; tone < 3; ++tone) tones.play(100, milliseconds(55));
-    tones.stop();
+    for (int tone = 0; tone < 3; ++tone) tones.play(100, milliseconds(55), kStart);
+    tones.stop(kStart);
     tones.drain(milliseconds(10));
     EXPECT_EQ(opens, 1);
 }
@@ -79,10 +104,10 @@ TEST(TerminalTones, ADeviceSlowToOpenSoundsTheTonesAfterItHas) {
         while (!release) std::this_thread::sleep_for(milliseconds(1));
         return std::make_unique<RecordingOutput>(played);
     });
-    tones.play(100, milliseconds(55));  // waits a while, then goes on in silence
+    tones.play(100, milliseconds(55), kStart);  // waits a while, then goes on in silence
     release = true;
     for (int tries = 0; tries < 1000 && played.frequencies.empty(); ++tries) {
-        tones.play(150, milliseconds(55));
+        tones.play(150, milliseconds(55), kStart);
         std::this_thread::sleep_for(milliseconds(1));
     }
     ASSERT_FALSE(played.frequencies.empty());
