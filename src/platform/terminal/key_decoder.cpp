@@ -13,6 +13,8 @@ constexpr char kEsc = '\x1b';
 // once it outgrows the limit for unfinished ones.
 constexpr std::size_t kLongestKeySequence = 32;
 constexpr std::size_t kLongestUnfinishedSequence = 4096;
+// Answers beyond these are dropped, oldest first, should nobody take them.
+constexpr std::size_t kMostReplies = 16;
 
 std::uint8_t byteAt(std::string_view bytes, std::size_t index) {
     return static_cast<std::uint8_t>(bytes[index]);
@@ -53,6 +55,10 @@ std::optional<Key> KeyDecoder::poll(Instant now) {
     while (!pending_.empty()) {
         const Step step = decodeFront(timedOut);
         if (step.consumed == 0) return std::nullopt;
+        if (step.reply) {
+            if (replies_.size() == kMostReplies) replies_.pop_front();
+            replies_.push_back(pending_.substr(0, step.consumed));
+        }
         pending_.erase(0, step.consumed);
         if (step.key) return step.key;
     }
@@ -62,6 +68,13 @@ std::optional<Key> KeyDecoder::poll(Instant now) {
 std::optional<Instant> KeyDecoder::sequenceDeadline() const {
     if (pending_.empty()) return std::nullopt;
     return lastArrival_ + kSequenceTimeout;
+}
+
+std::optional<std::string> KeyDecoder::takeReply() {
+    if (replies_.empty()) return std::nullopt;
+    std::string reply = std::move(replies_.front());
+    replies_.pop_front();
+    return reply;
 }
 
 KeyDecoder::Step KeyDecoder::decodeFront(bool timedOut) const {
@@ -75,6 +88,7 @@ KeyDecoder::Step KeyDecoder::decodeEscape(bool timedOut) const {
     if (pending_.size() == 1) return timedOut ? Step{1, ordinaryKey(27)} : Step{};
     const char second = pending_[1];
     if (second == '[' || second == 'O') return decodeSequence(2, second, timedOut);
+    if (second == 'P') return decodeControlString(timedOut);
     const auto byte = static_cast<std::uint8_t>(second);
     if (byte >= 0x20 && byte < 0x7F) return {2, keyOfAltCharacter(second)};
     // ESC before another ESC, a control byte or UTF-8 is an Esc key of its own.
@@ -96,6 +110,8 @@ KeyDecoder::Step KeyDecoder::decodeSequence(std::size_t start, char introducer,
         // rxvt ends its Shift sequences with "$", which is no final byte elsewhere.
         const bool rxvtShift = byte == '$' && introducer == '[' && !intermediates;
         if (isFinalByte(byte) || rxvtShift) {
+            const bool attributes = introducer == '[' && pending_[start] == '?' && byte == 'c';
+            if (attributes && !intermediates) return {index + 1, std::nullopt, true};
             if (intermediates || index >= kLongestKeySequence) return {index + 1, std::nullopt};
             const std::string_view parameters(pending_.data() + start, index - start);
             const char finalByte = static_cast<char>(byte);
@@ -119,6 +135,20 @@ KeyDecoder::Step KeyDecoder::decodeLinuxFunctionKey(bool timedOut) const {
     const std::uint8_t finalByte = byteAt(pending_, 3);
     if (!isFinalByte(finalByte)) return {3, std::nullopt};
     return {4, keyOfLinuxFunctionKey(static_cast<char>(finalByte))};
+}
+
+// ESC P opens a device control string, which ends at ESC backslash; alone, it is Alt+P.
+KeyDecoder::Step KeyDecoder::decodeControlString(bool timedOut) const {
+    for (std::size_t index = 2; index < pending_.size(); ++index) {
+        if (pending_[index] != kEsc) continue;
+        if (index + 1 == pending_.size()) break;
+        if (pending_[index + 1] == '\\') return {index + 2, std::nullopt, true};
+        // Another sequence cuts the string short; it is decoded on its own.
+        return {index, std::nullopt};
+    }
+    if (pending_.size() == 2) return timedOut ? Step{2, keyOfAltCharacter('P')} : Step{};
+    const bool givenUp = timedOut || pending_.size() > kLongestUnfinishedSequence;
+    return givenUp ? Step{pending_.size(), std::nullopt} : Step{};
 }
 
 KeyDecoder::Step KeyDecoder::decodeUtf8(bool timedOut) const {

@@ -2,6 +2,8 @@
 
 #include <termios.h>
 
+#include <string_view>
+
 namespace krombix::terminal_guard {
 
 // Keeps the terminal's own settings so that every way out of the program gives them back: the
@@ -15,6 +17,9 @@ namespace krombix::terminal_guard {
 void arm(int descriptor, const termios& original, const termios& program);
 // Alternate screen, hidden cursor, no automatic wrap; given back by every restore.
 void showAlternateScreen();
+// Sets the window title, keeping the former one on the terminal's title stack so that every
+// restore brings it back; set again when the terminal is taken back after a stop.
+void showTitle(std::string_view title);
 // Gives the terminal back (async-signal-safe); later calls do nothing until armed again.
 void restoreTerminal();
 // Restores, then puts the former signal actions back.

@@ -98,6 +98,10 @@ void TerminalSession::write(std::string_view bytes) {
     writeAll(kOutput, bytes);
 }
 
+void TerminalSession::showTitle(std::string_view title) {
+    if (!restored_) terminal_guard::showTitle(title);
+}
+
 std::string TerminalSession::readAvailable() {
     std::string bytes;
     if (inputClosed_ || restored_) return bytes;

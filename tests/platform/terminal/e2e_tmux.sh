@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Runs the editor in a tmux pane, as a user at a terminal would, and checks what the pane shows
 # and that the terminal is handed back in its normal state.
-#   e2e_tmux.sh <krombix binary> <case>
-#   case: frame | small_terminal | resize | indexed_colours | suspend | sigterm | sighup | sigsegv
-#         | break | typed_names | endless_files | library_chatter | save_sigterm | save_sighup
-#         | save_sigint | save_sigquit | save_in_place_sigterm
+#   e2e_tmux.sh <krombix binary> <case> [tone analysis tool]
+#   case: frame | small_terminal | resize | indexed_colours | direct_term | terminfo_rgb | suspend
+#         | sigterm | sighup | sigsegv | break | typed_names | endless_files | library_chatter
+#         | save_sigterm | save_sighup | save_sigint | save_sigquit | save_in_place_sigterm
+#         | tones | tones_over_ssh
 # Exit status 77 means skipped (tmux or perl missing).
 set -u
 
 binary=${1:?binary}
 case_name=${2:?case}
+analysis_tool=${3:-}  # the window tests' tone analysis, for the tone cases
 
 command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
 command -v perl >/dev/null 2>&1 || { echo "perl not installed: skipped"; exit 77; }
@@ -24,7 +26,8 @@ socket="krombix-e2e-$case_name-$$"
 failures=0
 colour_term="COLORTERM=truecolor"
 extra_unset=""
-extra_setting=""
+term=xterm-256color
+extra_environment=""
 
 tmx() { tmux -f /dev/null -L "$socket" "$@"; }
 cleanup() {
@@ -54,7 +57,8 @@ stty -a > "$work/stty" 2>&1
 echo \$status > "$work/status.tmp" && mv "$work/status.tmp" "$work/status"
 exec sleep 600
 RUN
-    local environment="env -u DISPLAY -u WAYLAND_DISPLAY -u COLORTERM $extra_unset TERM=xterm-256color $colour_term $extra_setting"
+    local environment="env -u DISPLAY -u WAYLAND_DISPLAY -u COLORTERM -u SSH_CONNECTION -u SSH_TTY"
+    environment="$environment -u TERMINFO -u TERMINFO_DIRS $extra_unset TERM=$term $colour_term $extra_environment"
     if [ -n "$job_control" ]; then
         tmx new-session -d -s e2e -x "$columns" -y "$rows" \
             "$environment PS1='$ ' bash --norc --noprofile --noediting -i"
@@ -245,16 +249,47 @@ case_suspend() {
     expect_terminal_restored
 }
 
-# Without COLORTERM announcing 24-bit colour, the nearest of the 256 colours.
+pane_title() { tmx display-message -p -t e2e '#{pane_title}'; }
+title_says_approximated() { pane_title | grep -q "colours approximated"; }
+
+# Nothing announces 24-bit colour and tmux does not report the SGR state: the nearest of the
+# 256 colours, and a title that says so, until the end.
 case_indexed_colours() {
     colour_term=""
     start_editor 80 30
     wait_for_frame || return
     expect_colour_in_row 14 $'\e[38;5;63mRED' "RED in the 256-colour form of attribute 9"
     expect_colour_in_row 1 $'\e[38;5;231m' "the frame in the 256-colour form of attribute 15"
+    wait_until "the title to say the colours are approximated" title_says_approximated || return
     tmx send-keys -t e2e Escape
     expect_status 0
     expect_terminal_restored
+    title_says_approximated && fail "the title was not given back: $(pane_title)"
+}
+
+# TERM names a direct-colour entry, or its terminfo entry (here a user's own) has RGB.
+expect_direct_colour_without_colorterm() {
+    colour_term=""
+    start_editor 80 30
+    wait_for_frame || return
+    expect_colour_in_row 14 $'\e[38;2;85;85;255mRED' "RED in 24-bit colour"
+    title_says_approximated && fail "the title says approximated"
+    tmx send-keys -t e2e Escape
+    expect_status 0
+}
+
+case_direct_term() {
+    term=xterm-direct
+    expect_direct_colour_without_colorterm
+}
+
+case_terminfo_rgb() {
+    command -v tic >/dev/null 2>&1 || { echo "tic not installed: skipped"; exit 77; }
+    printf 'krombix-rgb|test entry with RGB,\n\tam, colors#256, RGB,\n' >"$work/entry.src"
+    tic -x -o "$work/terminfo" "$work/entry.src" 2>/dev/null || { fail "tic failed"; return; }
+    term=krombix-rgb
+    extra_environment="TERMINFO=$work/terminfo"
+    expect_direct_colour_without_colorterm
 }
 
 case_break() {
@@ -398,7 +433,7 @@ case_library_chatter() {
         display=$((display + 1))
     done
     extra_unset="-u XDG_RUNTIME_DIR"
-    extra_setting="DISPLAY=:$display"
+    extra_environment="DISPLAY=:$display"
     start_editor 80 30
     wait_for_frame || return
     tmx send-keys -t e2e Escape
@@ -470,10 +505,59 @@ case_save_sigint() { save_signal INT 130; }
 case_save_sigquit() { save_signal QUIT 131; }
 case_save_in_place_sigterm() { save_signal TERM 143 in_place; }
 
+
+sdl_mapped() { grep -q libSDL2 "/proc/$(cat "$work/pid")/maps"; }
+
+# psave, a file name, Enter: the nine success tones.
+save_a_palette() {
+    local step
+    for step in 1 2 3 4 5 6 7; do tmx send-keys -t e2e Right; done
+    wait_until "psave to be highlighted" cells_equal 14 54 "PSAVE" || return
+    tmx send-keys -t e2e Enter
+    sleep 0.3
+    tmx send-keys -t e2e -l "$work/tones.map"
+    tmx send-keys -t e2e Enter
+    wait_until "the saved file" test -s "$work/tones.map" || return
+    sleep 1.5  # nine tones of a tick each, about half a second
+}
+
+# A local terminal plays the tones on the audio device (SDL's disk driver, which writes what it
+# plays to a file), loading SDL only then; nothing of the audio libraries reaches the screen.
+case_tones() {
+    [ -x "$analysis_tool" ] || { echo "no tone analysis tool: skipped"; exit 77; }
+    extra_environment="SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw"
+    start_editor 80 30
+    wait_for_frame || return
+    sleep 0.3
+    sdl_mapped && fail "SDL is mapped before any tone"
+    save_a_palette || return
+    sdl_mapped || fail "SDL was not loaded for the tones"
+    screen_contains "SDL" && fail "SDL wrote on the screen"
+    tmx send-keys -t e2e Escape
+    expect_status 0
+    expect_terminal_restored
+    [ -s "$work/audio.raw" ] || { fail "the disk audio driver wrote nothing"; return; }
+    "$analysis_tool" "$work/audio.raw" 48000 >/dev/null || fail "the success tones are not in the audio"
+}
+
+# Over SSH the speakers are not the user's: no device is opened, and SDL is never loaded.
+case_tones_over_ssh() {
+    extra_environment="SSH_CONNECTION=192.0.2.1 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw"
+    start_editor 80 30
+    wait_for_frame || return
+    save_a_palette || return
+    sdl_mapped && fail "SDL was loaded over SSH"
+    [ -e "$work/audio.raw" ] && fail "an audio device was opened over SSH"
+    tmx send-keys -t e2e Escape
+    expect_status 0
+}
+
+
 case "$case_name" in
-    frame | small_terminal | resize | indexed_colours | suspend | sigterm | sighup | sigsegv | break \
-        | typed_names | endless_files | library_chatter \
-        | save_sigterm | save_sighup | save_sigint | save_sigquit | save_in_place_sigterm)
+    frame | small_terminal | resize | indexed_colours | direct_term | terminfo_rgb | suspend \
+        | sigterm | sighup | sigsegv | break | typed_names | endless_files | library_chatter \
+        | save_sigterm | save_sighup | save_sigint | save_sigquit | save_in_place_sigterm \
+        | tones | tones_over_ssh)
         "case_$case_name"
         ;;
     *) echo "unknown case $case_name"; exit 2 ;;
