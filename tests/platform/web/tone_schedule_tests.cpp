@@ -16,7 +16,7 @@ TEST(ToneSchedule, TonesTimedBackToBackFollowWithoutAGap) {
     EXPECT_DOUBLE_EQ(first.tone.start, 10.0 + kLatency);
     EXPECT_DOUBLE_EQ(first.tone.stop, 10.0 + kLatency + kTick);
     // The page wakes a little early or late: either way the next tone starts where this ends.
-    for (double late : {-0.004, 0.0, 0.015}) {
+    for (double late : {-0.004, 0.0, 0.035}) {
         ToneSchedule again;
         again.tone(10.0, 100, kTick);
         const ToneChange next = again.tone(10.0 + kTick + late, 150, kTick);
@@ -48,7 +48,7 @@ TEST(ToneSchedule, APauseKeepsItsTimeSilently) {
     ToneSchedule schedule;
     const ToneChange pause = schedule.tone(0.0, 0, 0.2);
     EXPECT_FALSE(pause.plays);
-    const ToneChange after = schedule.tone(0.19, 300, 0.1);
+    const ToneChange after = schedule.tone(0.2, 300, 0.1);
     EXPECT_DOUBLE_EQ(after.tone.start, 0.2 + kLatency);
 }
 

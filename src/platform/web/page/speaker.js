@@ -6,11 +6,9 @@
 var krombixSpeaker = {
   amplitude: 0.25,
   fade: 0.002,
-  restAfterMs: 1000,
   context: null,
   allowed: false,
   voices: [],
-  restTimer: null,
 
   unlock() {
     if (this.allowed) return;
@@ -25,7 +23,7 @@ var krombixSpeaker = {
     }
     this.context.resume().then(() => {
       this.allowed = true;
-      this.restSoon();
+      this.rest();
     }, () => {});
   },
 
@@ -33,18 +31,13 @@ var krombixSpeaker = {
   // clock stands still until it runs, and the tones placed meanwhile start when it does.
   now() {
     if (!this.context || !this.allowed || this.context.state === 'closed') return -1;
-    clearTimeout(this.restTimer);
-    this.restTimer = null;
     if (this.context.state === 'suspended') this.context.resume().catch(() => {});
     return this.context.currentTime;
   },
 
-  restSoon() {
-    clearTimeout(this.restTimer);
-    this.restTimer = setTimeout(() => {
-      this.restTimer = null;
-      if (this.voices.length === 0 && this.context) this.context.suspend().catch(() => {});
-    }, this.restAfterMs);
+  // Without a timer: the last tone's end suspends the context, the next tone wakes it.
+  rest() {
+    if (this.voices.length === 0) this.context.suspend().catch(() => {});
   },
 
   play(frequency, start, stop) {
@@ -68,7 +61,7 @@ var krombixSpeaker = {
     oscillator.onended = () => {
       gain.disconnect();
       this.voices = this.voices.filter((other) => other !== voice);
-      if (this.voices.length === 0) this.restSoon();
+      this.rest();
     };
   },
 
