@@ -3,7 +3,8 @@
 # and that the terminal is handed back in its normal state.
 #   e2e_tmux.sh <krombix binary> <case>
 #   case: frame | small_terminal | resize | indexed_colours | suspend | sigterm | sighup | sigsegv
-#         | break | typed_names | endless_files | library_chatter
+#         | break | typed_names | endless_files | library_chatter | save_sigterm | save_sighup
+#         | save_sigint | save_sigquit | save_in_place_sigterm
 # Exit status 77 means skipped (tmux or perl missing).
 set -u
 
@@ -406,9 +407,73 @@ case_library_chatter() {
         fail "left on the terminal: $(screen_text | tr -s ' \n' ' ')"
 }
 
+# A save's 256 lines are written at once, then nine tones of a tick each sound before the file
+# is closed. A signal in those tones must not lose the save: the user would lose the palette
+# just saved and, writing in place, the old one too.
+old_palette() { for _ in $(seq 256); do printf '1 2 3\r\n'; done; }
+new_palette() { for _ in $(seq 256); do printf '0 0 0\r\n'; done; }
+
+# Whether the editor has the file open: in place there is no new file to see.
+editor_has_open() { ls -l "/proc/$(cat "$work/pid")/fd" 2>/dev/null | grep -qF -- "$1"; }
+new_file_beside() { ls -a "$1" | grep -q '^\.krombix-.*\.tmp$'; }
+
+# save_signal <signal> <status> [in_place]: in place, the editor runs as nobody in a folder
+# that nobody may not write, on a file that nobody owns.
+save_signal() {
+    local signal=$1 status=$2 in_place=${3:-}
+    local folder="$work/maps" target="$work/maps/saved.map"
+    mkdir "$folder"
+    old_palette >"$target"
+    chmod 0640 "$target"
+    if [ -n "$in_place" ]; then
+        [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null 2>&1 || { echo "needs root and setpriv: skipped"; exit 77; }
+        chmod 0755 "$work" "$folder"
+        chown nobody "$target"
+        binary_as_nobody="$work/as-nobody.sh"
+        printf '#!/bin/sh\nexec setpriv --reuid=nobody --regid=nogroup --clear-groups "%s"\n' "$binary" >"$binary_as_nobody"
+        chmod 0755 "$binary_as_nobody"
+        binary=$binary_as_nobody
+    fi
+    local owner_before
+    owner_before=$(stat -c '%u:%g %a %i' "$target")
+    start_editor 80 30
+    wait_for_frame || return
+    local step
+    for step in 1 2 3 4 5 6 7; do tmx send-keys -t e2e Right; done
+    wait_until "psave to be highlighted" cells_equal 14 54 "PSAVE" || return
+    tmx send-keys -t e2e Enter
+    wait_until "the file name question" screen_contains "name of MAP file to save as?" || return
+    tmx send-keys -t e2e -l "$target"
+    tmx send-keys -t e2e Enter
+    if [ -n "$in_place" ]; then
+        wait_until "the save to open its file" editor_has_open "$target" || return
+    else
+        wait_until "the new file beside the target" new_file_beside "$folder" || return
+    fi
+    kill -"$signal" "$(cat "$work/pid")"
+    expect_status "$status"
+    expect_terminal_restored
+    cmp -s "$target" <(new_palette) || fail "the saved file holds $(wc -c <"$target") bytes, not the new palette"
+    local owner_after
+    owner_after=$(stat -c '%u:%g %a %i' "$target")
+    if [ -n "$in_place" ]; then
+        [ "$owner_after" = "$owner_before" ] || fail "owner, mode or file changed: $owner_before -> $owner_after"
+    else
+        [ "${owner_after% *}" = "${owner_before% *}" ] || fail "owner or mode changed: $owner_before -> $owner_after"
+    fi
+    [ "$(ls -A "$folder")" = "saved.map" ] || fail "the folder holds: $(ls -A "$folder" | tr '\n' ' ')"
+}
+
+case_save_sigterm() { save_signal TERM 143; }
+case_save_sighup() { save_signal HUP 129; }
+case_save_sigint() { save_signal INT 130; }
+case_save_sigquit() { save_signal QUIT 131; }
+case_save_in_place_sigterm() { save_signal TERM 143 in_place; }
+
 case "$case_name" in
     frame | small_terminal | resize | indexed_colours | suspend | sigterm | sighup | sigsegv | break \
-        | typed_names | endless_files | library_chatter)
+        | typed_names | endless_files | library_chatter \
+        | save_sigterm | save_sighup | save_sigint | save_sigquit | save_in_place_sigterm)
         "case_$case_name"
         ;;
     *) echo "unknown case $case_name"; exit 2 ;;
