@@ -14,8 +14,10 @@ if(TARGET krombix)
         set_tests_properties(terminal_e2e_${case} PROPERTIES
                              SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS e2e RUN_SERIAL TRUE)
     endforeach()
-    # Trying the window loads system libraries (D-Bus) that leak; see the window's tests.
-    set_tests_properties(terminal_e2e_library_chatter PROPERTIES
+    # Trying the window loads system libraries (D-Bus) that leak, and so do SDL's audio
+    # libraries that the first tone loads; see the window's tests.
+    set_tests_properties(terminal_e2e_library_chatter terminal_e2e_typed_names
+                         terminal_e2e_endless_files PROPERTIES
                          ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     # Tones on SDL's disk audio driver, searched by the window tests' analysis tool.
     if(KROMBIX_WITH_SDL)
