@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         decoder.feed({reinterpret_cast<const char*>(data + at + 2), length}, now);
         at += 2 + length;
         while (decoder.poll(now)) FUZZ_CHECK(++keys <= size);
+        while (const auto reply = decoder.takeReply()) FUZZ_CHECK(reply->size() <= size);
         if (const auto deadline = decoder.sequenceDeadline()) FUZZ_CHECK(*deadline >= now);
     }
     now += krombix::KeyDecoder::kSequenceTimeout;

@@ -1,8 +1,12 @@
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <span>
 
+#include "command_line.h"
 #include "core/krombix.h"
 #include "platform/headless/no_display_machine.h"
+#include "platform/library_chatter.h"
 #include "platform/terminal/terminal_machine.h"
 #include "platform/window_module.h"
 
@@ -26,9 +30,21 @@ std::unique_ptr<krombix::Machine> chooseMachine() {
     return krombix::openNoDisplayMachine();
 }
 
+void writeReply(const krombix::CommandLineReply& reply) {
+    std::fputs(reply.standardOutput.c_str(), stdout);
+    std::fputs(reply.standardError.c_str(), stderr);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Answered before any machine opens, so that neither the screen nor the terminal changes.
+    const std::span<const char* const> arguments(argv, argc > 0 ? argc : 0);
+    if (auto reply = krombix::replyToArguments(arguments.subspan(arguments.empty() ? 0 : 1))) {
+        writeReply(*reply);
+        return reply->exitStatus;
+    }
+    krombix::keepLibraryChatterOffTheTerminal();
     auto machine = chooseMachine();
     return krombix::runKrombix(*machine);
 }

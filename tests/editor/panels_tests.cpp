@@ -128,6 +128,39 @@ TEST(Panels, ShowOutOfRangeEntriesAsStoredAndClampTheWindowColour) {
     EXPECT_EQ(stepped.colourWindow(), (Rgb6{0, 0, 5}));
 }
 
+TEST(Panels, AnEntryThatPacksToMinusOneLeavesTheWindowAsItWas) {
+    // On the 0..63 scale entry 1 is (-1, 0, 0) and entry 3 (255, -1, 0): both pack to -1,
+    // which the register takes as "keep your colour". Entry 2 (252, -1, 1) is refused and shows
+    // clamped.
+    TemporaryFolder folder;
+    std::string map = "0 255 0\r\n-4 0 0\r\n1020 -4 4\r\n1032 -4 0\r\n";
+    for (int line = 4; line < kPaletteSize; ++line) map += "0 0 0\r\n";
+    writeFileBytes(folder.file("odd.map"), map);
+    struct Case {
+        const char* steps;  // Up and Down on col#, after the load
+        Rgb6 window;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"", {0, 63, 0}},
+             {"u", {0, 63, 0}},
+             {"uu", {63, 0, 1}},
+             {"uud", {63, 0, 1}},
+             {"uuu", {63, 0, 1}},
+         }) {
+        Scenario scenario;
+        scenario.select(7).enter().type(folder.file("odd.map") + "\r").left(2);
+        for (const char* step = c.steps; *step != '\0'; ++step) {
+            *step == 'u' ? scenario.up() : scenario.down();
+        }
+        scenario.run();
+        ASSERT_FALSE(scenario.ended()) << c.steps;
+        EXPECT_EQ(scenario.colourWindow(), c.window) << "steps " << c.steps;
+        if (std::string_view(c.steps) == "u") {
+            EXPECT_EQ(scenario.text(4, 27, 29), "-1 ") << "the panels show the value as it is";
+        }
+    }
+}
+
 TEST(Panels, WideValuesRunPastTheirCells) {
     Scenario scenario;
     scenario.run(entry(0, -32768, -32768, -32768));

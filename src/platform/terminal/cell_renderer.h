@@ -22,6 +22,8 @@ public:
     std::string redraw();
     // The next frame is drawn whole.
     void forgetTerminal() { drawn_.reset(); }
+    // Colours from now on in this form; `redraw` then draws every cell in it.
+    void setDepth(ColourDepth depth) { depth_ = depth; }
 
 private:
     struct Pen {

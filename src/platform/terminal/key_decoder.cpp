@@ -2,6 +2,7 @@
 
 #include "platform/terminal/sequence_keys.h"
 #include "services/cp437.h"
+#include "services/utf8.h"
 
 namespace krombix {
 
@@ -12,6 +13,8 @@ constexpr char kEsc = '\x1b';
 // once it outgrows the limit for unfinished ones.
 constexpr std::size_t kLongestKeySequence = 32;
 constexpr std::size_t kLongestUnfinishedSequence = 4096;
+// Answers beyond these are dropped, oldest first, should nobody take them.
+constexpr std::size_t kMostReplies = 16;
 
 std::uint8_t byteAt(std::string_view bytes, std::size_t index) {
     return static_cast<std::uint8_t>(bytes[index]);
@@ -39,26 +42,6 @@ bool isIntermediateByte(std::uint8_t byte) {
 bool isFinalByte(std::uint8_t byte) {
     return byte >= 0x40 && byte <= 0x7E;
 }
-bool isContinuationByte(std::uint8_t byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-std::size_t utf8Length(std::uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// Overlong forms, surrogates and values past U+10FFFF are refused by the second byte's range.
-bool secondByteFits(std::uint8_t lead, std::uint8_t second) {
-    if (lead == 0xE0) return second >= 0xA0;
-    if (lead == 0xED) return second < 0xA0;
-    if (lead == 0xF0) return second >= 0x90;
-    if (lead == 0xF4) return second < 0x90;
-    return true;
-}
-
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes, Instant now) {
@@ -72,6 +55,10 @@ std::optional<Key> KeyDecoder::poll(Instant now) {
     while (!pending_.empty()) {
         const Step step = decodeFront(timedOut);
         if (step.consumed == 0) return std::nullopt;
+        if (step.reply) {
+            if (replies_.size() == kMostReplies) replies_.pop_front();
+            replies_.push_back(pending_.substr(0, step.consumed));
+        }
         pending_.erase(0, step.consumed);
         if (step.key) return step.key;
     }
@@ -81,6 +68,13 @@ std::optional<Key> KeyDecoder::poll(Instant now) {
 std::optional<Instant> KeyDecoder::sequenceDeadline() const {
     if (pending_.empty()) return std::nullopt;
     return lastArrival_ + kSequenceTimeout;
+}
+
+std::optional<std::string> KeyDecoder::takeReply() {
+    if (replies_.empty()) return std::nullopt;
+    std::string reply = std::move(replies_.front());
+    replies_.pop_front();
+    return reply;
 }
 
 KeyDecoder::Step KeyDecoder::decodeFront(bool timedOut) const {
@@ -94,6 +88,7 @@ KeyDecoder::Step KeyDecoder::decodeEscape(bool timedOut) const {
     if (pending_.size() == 1) return timedOut ? Step{1, ordinaryKey(27)} : Step{};
     const char second = pending_[1];
     if (second == '[' || second == 'O') return decodeSequence(2, second, timedOut);
+    if (second == 'P') return decodeControlString(timedOut);
     const auto byte = static_cast<std::uint8_t>(second);
     if (byte >= 0x20 && byte < 0x7F) return {2, keyOfAltCharacter(second)};
     // ESC before another ESC, a control byte or UTF-8 is an Esc key of its own.
@@ -115,6 +110,8 @@ KeyDecoder::Step KeyDecoder::decodeSequence(std::size_t start, char introducer,
         // rxvt ends its Shift sequences with "$", which is no final byte elsewhere.
         const bool rxvtShift = byte == '$' && introducer == '[' && !intermediates;
         if (isFinalByte(byte) || rxvtShift) {
+            const bool attributes = introducer == '[' && pending_[start] == '?' && byte == 'c';
+            if (attributes && !intermediates) return {index + 1, std::nullopt, true};
             if (intermediates || index >= kLongestKeySequence) return {index + 1, std::nullopt};
             const std::string_view parameters(pending_.data() + start, index - start);
             const char finalByte = static_cast<char>(byte);
@@ -140,25 +137,28 @@ KeyDecoder::Step KeyDecoder::decodeLinuxFunctionKey(bool timedOut) const {
     return {4, keyOfLinuxFunctionKey(static_cast<char>(finalByte))};
 }
 
-KeyDecoder::Step KeyDecoder::decodeUtf8(bool timedOut) const {
-    const std::uint8_t lead = byteAt(pending_, 0);
-    const std::size_t length = utf8Length(lead);
-    if (length == 0) return {1, std::nullopt};
-    const std::size_t available = pending_.size() < length ? pending_.size() : length;
-    for (std::size_t index = 1; index < available; ++index) {
-        const std::uint8_t byte = byteAt(pending_, index);
-        if (!isContinuationByte(byte) || (index == 1 && !secondByteFits(lead, byte))) {
-            return {index, std::nullopt};
-        }
+// ESC P opens a device control string, which ends at ESC backslash; alone, it is Alt+P.
+KeyDecoder::Step KeyDecoder::decodeControlString(bool timedOut) const {
+    for (std::size_t index = 2; index < pending_.size(); ++index) {
+        if (pending_[index] != kEsc) continue;
+        if (index + 1 == pending_.size()) break;
+        if (pending_[index + 1] == '\\') return {index + 2, std::nullopt, true};
+        // Another sequence cuts the string short; it is decoded on its own.
+        return {index, std::nullopt};
     }
-    if (available < length) return timedOut ? Step{available, std::nullopt} : Step{};
+    if (pending_.size() == 2) return timedOut ? Step{2, keyOfAltCharacter('P')} : Step{};
+    const bool givenUp = timedOut || pending_.size() > kLongestUnfinishedSequence;
+    return givenUp ? Step{pending_.size(), std::nullopt} : Step{};
+}
 
-    char32_t codePoint = lead & (0x7F >> length);
-    for (std::size_t index = 1; index < length; ++index) {
-        codePoint = (codePoint << 6) | (byteAt(pending_, index) & 0x3F);
+KeyDecoder::Step KeyDecoder::decodeUtf8(bool timedOut) const {
+    const Utf8Character character = takeUtf8Character(pending_);
+    std::size_t length = character.length;
+    if (length == 0) {
+        if (!timedOut) return {};
+        length = pending_.size();  // the rest of it never came
     }
-    const auto code = unicodeToCp437(codePoint);
-    return {length, code ? std::optional<Key>(ordinaryKey(*code)) : std::nullopt};
+    return {length, ordinaryKey(toCp437OrQuestionMark(character.codePoint.value_or(U'?')))};
 }
 
 }  // namespace krombix

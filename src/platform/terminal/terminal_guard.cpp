@@ -15,14 +15,21 @@ namespace {
 constexpr char kLeaveAlternateScreen[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr char kResetAttributes[] = "\x1b[0m\x1b[?7h\x1b[?25h";
 constexpr char kEnterAlternateScreen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
+constexpr std::string_view kPushTitle = "\x1b[22;2t\x1b]2;";
+constexpr std::string_view kEndTitle = "\x1b\\";
+constexpr char kPopTitle[] = "\x1b[23;2t";
 
-constexpr std::array<int, 9> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                               SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+// The signals that ask the program to end are not among them: it ends through its end steps.
+constexpr std::array<int, 5> kEndingSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr std::array<int, 3> kWatchedSignals = {SIGWINCH, SIGTSTP, SIGCONT};
 
 volatile std::sig_atomic_t armed = 0;
 volatile std::sig_atomic_t alternateScreen = 0;
 volatile std::sig_atomic_t redrawRequested = 0;
+volatile std::sig_atomic_t titleShown = 0;
+// Written from the signal handlers too, so it lives in a fixed buffer.
+char titleSequence[512];
+std::size_t titleLength = 0;
 int terminalDescriptor = -1;
 termios originalSettings{};
 termios programSettings{};
@@ -50,6 +57,7 @@ void writeAll(int descriptor, const char* bytes, std::size_t length) {
 }
 
 void handBackTerminal() {
+    if (titleShown) writeAll(terminalDescriptor, kPopTitle, sizeof kPopTitle - 1);
     if (alternateScreen) {
         writeAll(terminalDescriptor, kLeaveAlternateScreen, sizeof kLeaveAlternateScreen - 1);
     } else {
@@ -63,6 +71,7 @@ void takeTerminalAgain() {
     if (alternateScreen) {
         writeAll(terminalDescriptor, kEnterAlternateScreen, sizeof kEnterAlternateScreen - 1);
     }
+    if (titleShown) writeAll(terminalDescriptor, titleSequence, titleLength);
 }
 
 void requestRedraw() {
@@ -185,6 +194,7 @@ void arm(int descriptor, const termios& original, const termios& program) {
     originalSettings = original;
     programSettings = program;
     alternateScreen = 0;
+    titleShown = 0;
     openWakePipe();
     installHandlers();
     if (!atexitRegistered) {
@@ -199,11 +209,24 @@ void showAlternateScreen() {
     writeAll(terminalDescriptor, kEnterAlternateScreen, sizeof kEnterAlternateScreen - 1);
 }
 
+void showTitle(std::string_view title) {
+    titleShown = 0;
+    titleLength = 0;
+    for (std::string_view part : {kPushTitle, title, kEndTitle}) {
+        if (titleLength + part.size() > sizeof titleSequence) return;
+        part.copy(titleSequence + titleLength, part.size());
+        titleLength += part.size();
+    }
+    titleShown = 1;
+    writeAll(terminalDescriptor, titleSequence, titleLength);
+}
+
 void restoreTerminal() {
     if (!armed) return;
     armed = 0;
     handBackTerminal();
     alternateScreen = 0;
+    titleShown = 0;
 }
 
 void release() {

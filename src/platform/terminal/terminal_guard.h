@@ -2,11 +2,14 @@
 
 #include <termios.h>
 
+#include <string_view>
+
 namespace krombix::terminal_guard {
 
 // Keeps the terminal's own settings so that every way out of the program gives them back: the
-// normal end, exit(), and the signals that end the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-// SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), each of which then goes on to its former action.
+// normal end, exit(), and the crashes (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), each of which
+// then goes on to its former action. The signals that ask the program to end (SIGTERM and the
+// like) end it through its end steps, which give the terminal back too.
 // SIGTSTP hands the terminal back while the process is stopped and takes it again on SIGCONT.
 // Also watches SIGWINCH. One terminal at a time.
 
@@ -14,6 +17,9 @@ namespace krombix::terminal_guard {
 void arm(int descriptor, const termios& original, const termios& program);
 // Alternate screen, hidden cursor, no automatic wrap; given back by every restore.
 void showAlternateScreen();
+// Sets the window title, keeping the former one on the terminal's title stack so that every
+// restore brings it back; set again when the terminal is taken back after a stop.
+void showTitle(std::string_view title);
 // Gives the terminal back (async-signal-safe); later calls do nothing until armed again.
 void restoreTerminal();
 // Restores, then puts the former signal actions back.

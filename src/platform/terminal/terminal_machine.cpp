@@ -7,14 +7,15 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
-#include <thread>
 
+#include "platform/signals/end_signals.h"
 #include "platform/terminal/cell_frame.h"
 #include "platform/terminal/cell_renderer.h"
-#include "platform/terminal/console_speaker.h"
+#include "platform/terminal/colour_detection.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/normal_screen_text.h"
 #include "platform/terminal/terminal_session.h"
+#include "platform/terminal/terminal_tones.h"
 
 namespace krombix {
 
@@ -26,8 +27,13 @@ Instant steadyNow() {
 
 class TerminalMachine final : public Machine {
 public:
-    TerminalMachine(std::unique_ptr<TerminalSession> session, ColourDepth depth)
-        : session_(std::move(session)), renderer_(depth) {
+    // Without a depth announced, the terminal is asked once the screen shows, and drawn in 256
+    // colours until it answers.
+    TerminalMachine(std::unique_ptr<TerminalSession> session, std::optional<ColourDepth> announced,
+                    bool canBeAsked)
+        : session_(std::move(session)),
+          renderer_(announced.value_or(ColourDepth::Indexed256)),
+          askForColours_(!announced && canBeAsked) {
         const TerminalSize size = session_->size();
         renderer_.setTerminalSize(size.columns, size.rows);
     }
@@ -49,6 +55,7 @@ public:
         if (!session_->showsFullScreen()) {
             session_->showFullScreen();
             renderer_.forgetTerminal();
+            askForColours();
         }
         followRedrawRequest();
         updateFrame(frame_, screen, damage);
@@ -57,6 +64,8 @@ public:
 
     void finish(const ScreenImage& screen) override {
         if (finished_) return;
+        awaitColourAnswer();
+        tones_.drain(std::chrono::seconds(1));
         finished_ = true;
         session_->restore();
         writeToNormalScreen(normalScreenText(screen) + deferredOutput_);
@@ -75,12 +84,14 @@ public:
         takeTypedKeys();
         if (!keys_.empty()) return;
         std::optional<Instant> wakeAt = deadline;
-        if (const auto sequenceEnd = decoder_.sequenceDeadline()) {
-            wakeAt = wakeAt ? std::min(*wakeAt, *sequenceEnd) : *sequenceEnd;
+        for (const auto other :
+             {decoder_.sequenceDeadline(), colourQuery_.deadline(), tones_.closingTime()}) {
+            if (other) wakeAt = wakeAt ? std::min(*wakeAt, *other) : *other;
         }
         std::optional<std::chrono::nanoseconds> timeout;
         if (wakeAt) timeout = *wakeAt - now();
         session_->waitForInput(timeout);
+        tones_.closeWhenQuiet(now());
         followRedrawRequest();
         takeTypedKeys();
     }
@@ -88,15 +99,15 @@ public:
     Instant now() const override { return steadyNow(); }
 
     void sleepUntil(Instant deadline) override {
-        std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
+        end_signals::sleepUntil(std::chrono::steady_clock::time_point(
             std::chrono::duration_cast<std::chrono::steady_clock::duration>(deadline)));
     }
+    bool endRequested() const override { return end_signals::requested(); }
 
-    // The terminal has no tone generator: tones keep their timing, which the console counts on
-    // the clock, but make no sound.
-    // Tones sound on the Linux console's speaker; in other terminals they keep their timing only.
-    void startTone(int frequency, Instant duration) override { speaker_.play(frequency, duration); }
-    void stopTone() override { speaker_.stop(); }
+    void startTone(int frequency, Instant duration) override {
+        tones_.play(frequency, duration, now());
+    }
+    void stopTone() override { tones_.stop(now()); }
 
     void consoleBeep() override {
         if (!finished_) session_->write("\a");
@@ -118,8 +129,44 @@ public:
 private:
     void takeTypedKeys() {
         if (finished_) return;
+        decodeInput();
+        settleColours();
+    }
+
+    void decodeInput() {
         decoder_.feed(session_->readAvailable(), now());
         while (const auto key = decoder_.poll(now())) keys_.push_back(*key);
+        while (const auto reply = decoder_.takeReply()) colourQuery_.take(*reply);
+    }
+
+    void askForColours() {
+        if (!askForColours_) return;
+        askForColours_ = false;
+        session_->write(ColourQuery::kQuery);
+        colourQuery_.sent(now());
+    }
+
+    // Once the terminal has answered, or the time for it is up: every cell again in 24-bit
+    // colour, or a title that says the colours are the nearest of 256.
+    void settleColours() {
+        if (coloursSettled_) return;
+        const auto depth = colourQuery_.depth(now());
+        if (!depth) return;
+        coloursSettled_ = true;
+        if (*depth == ColourDepth::Direct) {
+            renderer_.setDepth(ColourDepth::Direct);
+            session_->write(renderer_.redraw());
+        } else {
+            session_->showTitle(kApproximatedColoursTitle);
+        }
+    }
+
+    // An answer still on its way would otherwise land in the shell's input.
+    void awaitColourAnswer() {
+        while (colourQuery_.waiting(now()) && !session_->inputClosed()) {
+            session_->waitForInput(*colourQuery_.deadline() - now());
+            decodeInput();
+        }
     }
 
     void followRedrawRequest() {
@@ -135,7 +182,10 @@ private:
     KeyDecoder decoder_;
     CellRenderer renderer_;
     CellFrame frame_;
-    ConsoleSpeaker speaker_{STDOUT_FILENO};
+    ColourQuery colourQuery_;
+    bool askForColours_;
+    bool coloursSettled_ = false;
+    TerminalTones tones_{STDOUT_FILENO, isRemoteSession(), openAudioModule};
     std::deque<Key> keys_;
     std::string deferredOutput_;
     bool finished_ = false;
@@ -146,8 +196,9 @@ private:
 std::unique_ptr<Machine> openTerminalMachine() {
     auto session = TerminalSession::open();
     if (!session) return nullptr;
-    const ColourDepth depth = colourDepthFromColorTerm(std::getenv("COLORTERM"));
-    return std::make_unique<TerminalMachine>(std::move(session), depth);
+    const ColourEnvironment environment = colourEnvironment();
+    return std::make_unique<TerminalMachine>(std::move(session), announcedColourDepth(environment),
+                                             terminalCanBeAsked(environment.term));
 }
 
 }  // namespace krombix

@@ -31,6 +31,8 @@ public:
     bool restored() const { return restored_; }
 
     void write(std::string_view bytes);
+    // The window title, until the terminal is restored.
+    void showTitle(std::string_view title);
     // What has been typed, without waiting.
     std::string readAvailable();
     // Waits until input arrives, a redraw is due, or the timeout passes (none: no limit).

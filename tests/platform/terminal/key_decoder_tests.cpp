@@ -108,14 +108,22 @@ TEST(KeyDecoderTest, UnknownSequencesAreSwallowedWhole) {
                                 ordinaryKey('d'), ordinaryKey('e'), ordinaryKey('f')}));
 }
 
-TEST(KeyDecoderTest, CharactersThatCodePage437LacksAreDropped) {
+// So that a typed name holding one is refused instead of naming another file.
+TEST(KeyDecoderTest, CharactersThatCodePage437LacksAndBytesThatAreNoUtf8GiveQuestionMarks) {
+    const Key q = ordinaryKey('?');
+    // €, an emoji, a bad lead byte, a sequence cut short by a letter, an overlong slash (its
+    // lead byte, then its lone continuation byte), a sequence cut short at the end.
     EXPECT_EQ(decodeAll("a\xe2\x82\xac"
                         "b\xf0\x9f\x98\x80"
                         "c\xff\xc3"
                         "d\xc0\xaf"
-                        "e"),
-              (std::vector<Key>{ordinaryKey('a'), ordinaryKey('b'), ordinaryKey('c'),
-                                ordinaryKey('d'), ordinaryKey('e')}));
+                        "e\xe6\x97"),
+              (std::vector<Key>{ordinaryKey('a'), q, ordinaryKey('b'), q, ordinaryKey('c'), q, q,
+                                ordinaryKey('d'), q, q, ordinaryKey('e'), q}));
+    // 日本: one mark for each character.
+    EXPECT_EQ(decodeAll("\xe6\x97\xa5\xe6\x9c\xac.map"),
+              (std::vector<Key>{q, q, ordinaryKey('.'), ordinaryKey('m'), ordinaryKey('a'),
+                                ordinaryKey('p')}));
 }
 
 TEST(KeyDecoderTest, SeveralKeysInOneReadComeInOrder) {
@@ -180,6 +188,46 @@ TEST(KeyDecoderTest, EndlessSequenceIsNotHeldForever) {
     KeyDecoder decoder;
     decoder.feed("\x1b[" + std::string(200, '1') + "~x", kStart);
     EXPECT_EQ(decoder.poll(kStart), ordinaryKey('x'));
+}
+
+// The terminal's answers to the colour query, with keys typed around them.
+TEST(KeyDecoderReplies, AreSetAsideWholeAndNeverBecomeKeys) {
+    const std::string status = "\x1bP1$r0;38:2::12:34:56m\x1b\\";
+    const std::string attributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+    KeyDecoder decoder;
+    decoder.feed("a" + status + "b" + attributes + "\x1b[A", kStart);
+    std::vector<Key> keys;
+    while (const auto key = decoder.poll(kStart)) keys.push_back(*key);
+    EXPECT_EQ(keys, (std::vector<Key>{ordinaryKey('a'), ordinaryKey('b'), extendedKey(scan::kUp)}));
+    EXPECT_EQ(decoder.takeReply(), status);
+    EXPECT_EQ(decoder.takeReply(), attributes);
+    EXPECT_EQ(decoder.takeReply(), std::nullopt);
+}
+
+TEST(KeyDecoderReplies, SplitAcrossReadsIsOneReply) {
+    const std::string status = "\x1bP1$r38;2;12;34;56m\x1b\\";
+    for (std::size_t split = 1; split < status.size(); ++split) {
+        KeyDecoder decoder;
+        decoder.feed(status.substr(0, split), kStart);
+        EXPECT_EQ(decoder.poll(kStart + milliseconds(10)), std::nullopt) << split;
+        decoder.feed(status.substr(split) + "x", kStart + milliseconds(20));
+        EXPECT_EQ(decoder.poll(kStart + milliseconds(20)), ordinaryKey('x')) << split;
+        EXPECT_EQ(decoder.takeReply(), status) << split;
+    }
+}
+
+TEST(KeyDecoderReplies, AloneEscPIsAltPAndAnUnendedStringIsDropped) {
+    EXPECT_EQ(decodeAll("\x1bP"), std::vector<Key>{extendedKey(25)});
+
+    KeyDecoder decoder;
+    decoder.feed("\x1bP1$r0m", kStart);
+    EXPECT_EQ(decoder.poll(kLater), std::nullopt);
+    EXPECT_EQ(decoder.takeReply(), std::nullopt);
+    decoder.feed("y", kLater);
+    EXPECT_EQ(decoder.poll(kLater), ordinaryKey('y')) << "typing goes on after it";
+    // A key's sequence inside cuts the string short and is decoded itself.
+    EXPECT_EQ(decodeAll("\x1bP1$\x1b[Az"),
+              (std::vector<Key>{extendedKey(scan::kUp), ordinaryKey('z')}));
 }
 
 }  // namespace

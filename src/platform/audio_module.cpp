@@ -1,0 +1,14 @@
+#include "platform/audio_module.h"
+
+#include "platform/module_loader.h"
+
+namespace krombix {
+
+std::unique_ptr<ToneOutput> openAudioModule() {
+    auto open = reinterpret_cast<decltype(&krombixOpenAudio)>(
+        loadModuleEntry(kAudioModuleName, "krombixOpenAudio"));
+    if (open == nullptr) return nullptr;
+    return std::unique_ptr<ToneOutput>(open());
+}
+
+}  // namespace krombix
