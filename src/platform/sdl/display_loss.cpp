@@ -24,10 +24,18 @@ int onConnectionLost(Display*) {
     endAfterLoss();
 }
 
+// Xlib's own handler ends the process with status 1 on any refused request, such as an event
+// sent to a window that the server has already destroyed while the window closes. None of
+// them leaves the program unable to go on.
+int onRefusedRequest(Display*, XErrorEvent*) {
+    return 0;
+}
+
 }  // namespace
 
 void watch() {
     XSetIOErrorHandler(onConnectionLost);
+    XSetErrorHandler(onRefusedRequest);
 }
 
 void setEndSteps(EndSteps* steps) {
