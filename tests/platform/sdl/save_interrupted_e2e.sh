@@ -36,15 +36,7 @@ case "$how" in
     sigterm) kill -TERM "$editor_pid"; expected=143 ;;
     *) fail "unknown case $how" ;;
 esac
-for _ in $(seq 100); do
-    kill -0 "$editor_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$editor_pid" 2>/dev/null && fail "the editor did not end"
-wait "$editor_pid"
-status=$?
-editor_pid=
-[ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected: $(cat "$work/editor.err")"
+expect_editor_end "$expected"
 palette "0 0 0" | cmp -s - "$work/saved.map" ||
     fail "the saved file holds $(wc -c <"$work/saved.map") bytes, not the new palette"
 after=$(stat -c '%u:%g %a' "$work/saved.map")

@@ -66,15 +66,7 @@ press() {
 
 end_wayland_editor() {
     press Escape
-    for _ in $(seq 100); do
-        kill -0 "$editor_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$editor_pid" 2>/dev/null && fail "the editor did not end on Esc"
-    wait "$editor_pid"
-    status=$?
-    editor_pid=
-    [ "$status" -eq 0 ] || fail "the editor ended with status $status: $(cat "$work/editor.err")"
+    expect_editor_end 0
 }
 
 start_xvfb 2048x1536

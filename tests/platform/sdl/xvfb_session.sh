@@ -49,18 +49,23 @@ start_editor() {
     timeout 10 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 }
 
-# Esc in the menu ends the program, with exit status 0.
-end_editor() {
-    xdotool key Escape
+# expect_editor_end STATUS: the editor ends by itself within 10 s, with that exit status.
+expect_editor_end() {
     for _ in $(seq 100); do
         kill -0 "$editor_pid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$editor_pid" 2>/dev/null && fail "the editor did not end on Esc"
+    kill -0 "$editor_pid" 2>/dev/null && fail "the editor did not end"
     wait "$editor_pid"
     status=$?
     editor_pid=
-    [ "$status" -eq 0 ] || fail "the editor ended with status $status: $(cat "$work/editor.err")"
+    [ "$status" -eq "$1" ] || fail "the editor ended with status $status, expected $1"
+}
+
+# Esc in the menu ends the program, with exit status 0.
+end_editor() {
+    xdotool key Escape
+    expect_editor_end 0
 }
 
 # expect_geometry WIDTHxHEIGHT WHAT: the editor's window has that size.
