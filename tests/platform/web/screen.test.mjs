@@ -1,0 +1,89 @@
+// The page's canvas against the headless machine's frames after the same keys; no script runs
+// while the page waits; a browser without WebAssembly is told so.
+import assert from 'node:assert/strict';
+import {after, test} from 'node:test';
+
+import * as web from './harness.mjs';
+
+const needs = await web.requirements();
+const server = await web.serveSite(needs.site);
+const browser = await web.startBrowser(needs.puppeteer, needs.chromium);
+after(async () => {
+    await browser.close();
+    server.close();
+});
+
+const kWorkedExample = [
+    ...web.right(web.kMenu.col),
+    ...web.up(7),
+    'Right',
+    'Enter',
+    'text:0.5',
+    'Enter',
+    'text:0.25',
+    'Enter',
+    'text:1',
+    'Enter',
+];
+
+test('the canvas shows the headless frame after the same keys', async (t) => {
+    const cases = [
+        ['at start-up', []],
+        ['after the worked example through ray#', kWorkedExample],
+        [
+            'after stepping the entry and its components',
+            [
+                ...web.right(web.kMenu.col),
+                ...web.up(3),
+                'Left',
+                'Up',
+                'Up',
+                'Left',
+                'Down',
+                ...web.left(2),
+                ...web.up(5),
+            ]
+        ],
+        ['after menu moves that wrap around the bar', [...web.left(2), 'Right', ...web.right(9)]],
+    ];
+    for (const [name, keys] of cases) {
+        await t.test(name, async () => {
+            const expected = web.headlessRun(needs.tool, keys).frame;
+            const {page, errors} = await web.openPage(browser, server.url);
+            await web.pressKeys(page, keys);
+            await web.expectCanvas(page, expected);
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+    }
+});
+
+test('an idle page runs no script for 5 s', async () => {
+    const {page, errors} = await web.openPage(browser, server.url);
+    // A key first, so that the audio is started and the loop has been round once.
+    await web.pressKeys(page, ['Up']);
+    await page.waitForFunction(() => window.krombixPage.keyToFrameMs.length >= 1);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const session = await page.createCDPSession();
+    await session.send('Performance.enable');
+    const metrics = async () => Object.fromEntries(
+        (await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    const before = await metrics();
+    await new Promise((resolve) => setTimeout(resolve, 5000));
+    const afterwards = await metrics();
+    const scriptMs = (afterwards.ScriptDuration - before.ScriptDuration) * 1000;
+    assert.ok(scriptMs < 0.1, `the idle page ran script for ${scriptMs.toFixed(3)} ms`);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('a browser without WebAssembly gets a message instead of a blank canvas', async () => {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => delete window.WebAssembly);
+    await page.goto(server.url);
+    await page.waitForSelector('#no-wasm', {visible: true, timeout: 10000});
+    const text = await page.$eval('#no-wasm', (element) => element.textContent.trim());
+    assert.match(text, /WebAssembly/i);
+    assert.equal(await page.$eval('#screen', (canvas) => canvas.checkVisibility()), false);
+    await page.close();
+});
