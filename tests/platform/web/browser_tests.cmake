@@ -7,7 +7,7 @@ set(KROMBIX_WEB_SITE "${PROJECT_SOURCE_DIR}/build/web/site" CACHE PATH
 foreach(script screen files)
     add_test(NAME web_${script}
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/run_node.sh
-                     ${CMAKE_CURRENT_LIST_DIR}/${script}.test.mjs)
+                     ${CMAKE_CURRENT_LIST_DIR}/${script}.test.js)
     set_tests_properties(web_${script} PROPERTIES
         ENVIRONMENT "KROMBIX_WEB_SITE=${KROMBIX_WEB_SITE};KROMBIX_FRAME_TOOL=$<TARGET_FILE:headless_frame_tool>;KROMBIX_MAPS=${KROMBIX_SHARED_MAPS}"
         SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS web)

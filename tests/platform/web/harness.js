@@ -68,7 +68,7 @@ export async function requirements({frameTool = true} = {}) {
 const kTypes = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript',
-    '.mjs': 'text/javascript',
+    '.js': 'text/javascript',
     '.wasm': 'application/wasm',
     '.css': 'text/css',
     '.png': 'image/png',

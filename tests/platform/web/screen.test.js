@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
-import * as web from './harness.mjs';
+import * as web from './harness.js';
 
 const needs = await web.requirements();
 const server = await web.serveSite(needs.site);

@@ -7,7 +7,7 @@ import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, describe, test} from 'node:test';
 
-import * as web from './harness.mjs';
+import * as web from './harness.js';
 
 const needs = await web.requirements();
 const server = await web.serveSite(needs.site);
