@@ -142,15 +142,16 @@ export async function startBrowser(puppeteer, chromium, extraArgs = []) {
     return browser;
 }
 
-// Script errors and console errors of a page, kept for the check at the end.
+// Script errors and console errors of a page, kept for the check at the end. The browser asks
+// for /favicon.ico by itself; a site without one is not at fault.
 export function watchErrors(page) {
     const errors = [];
     page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
     page.on('console', (message) => {
-        if (message.type() === 'error') {
-            const where = message.location()?.url ?? '';
-            errors.push(`console error: ${message.text()} ${where}`.trim());
-        }
+        if (message.type() !== 'error') return;
+        const where = message.location()?.url ?? '';
+        if (new URL(where, 'http://x/').pathname === '/favicon.ico') return;
+        errors.push(`console error: ${message.text()} ${where}`.trim());
     });
     return errors;
 }
