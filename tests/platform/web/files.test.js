@@ -2,7 +2,7 @@
 // downloads with the native program's bytes and the success tones, files kept over a reload,
 // the read failure, and Esc with the page starting the editor again.
 import assert from 'node:assert/strict';
-import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, describe, test} from 'node:test';
@@ -56,17 +56,42 @@ async function download(page, name) {
     return {bytes: Buffer.from(encoded, 'base64'), downloadName};
 }
 
-test('a MAP file given through the file input loads by its name', async (t) => {
+// A file dropped on the page, as a user's drag from the desktop gives it.
+async function dropFile(page, file) {
+    const encoded = readFileSync(file).toString('base64');
+    await page.evaluate((name, encoded) => {
+        const bytes = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([bytes], name));
+        for (const type of ['dragenter', 'dragover', 'drop']) {
+            document.body.dispatchEvent(
+                new DragEvent(type, {dataTransfer: transfer, bubbles: true, cancelable: true}));
+        }
+    }, path.basename(file), encoded);
+}
+
+test('a real MAP file copied into the folder loads by its name', async (t) => {
     if (!needs.maps) return t.skip('no real MAP files beside the project (../shared/maps)');
-    const blues = path.join(needs.maps, 'blues.map');
-    const {page, errors, context} = await openFreshPage();
-    await (await page.$('#map-input')).uploadFile(blues);
-    await waitForListed(page, 'blues.map');
-    const keys = [...load('blues.map'), ...web.left(2), ...web.up(40)];
-    await web.pressKeys(page, keys);
-    await web.expectCanvas(page, web.headlessRun(needs.tool, keys, {'blues.map': blues}).frame);
-    assert.deepEqual(errors, []);
-    await context.close();
+    const ways = [
+        [
+            'through the file input', 'blues.map',
+            async (page, file) => (await page.$('#map-input')).uploadFile(file)
+        ],
+        ['dropped on the page', 'anenome.map', dropFile],
+    ];
+    for (const [way, name, copyIn] of ways) {
+        await t.test(way, async () => {
+            const file = path.join(needs.maps, name);
+            const {page, errors, context} = await openFreshPage();
+            await copyIn(page, file);
+            await waitForListed(page, name);
+            const keys = [...load(name), ...web.left(2), ...web.up(40)];
+            await web.pressKeys(page, keys);
+            await web.expectCanvas(page, web.headlessRun(needs.tool, keys, {[name]: file}).frame);
+            assert.deepEqual(errors, []);
+            await context.close();
+        });
+    }
 });
 
 describe('a save', () => {
@@ -118,6 +143,19 @@ describe('a save', () => {
         writeFileSync(copy, native);
         await web.expectCanvas(
             page, web.headlessRun(needs.tool, reloadKeys, {'saved.map': copy}).frame);
+        assert.deepEqual(errors, []);
+    });
+
+    test('is gone from the folder once removed, over a reload too', async () => {
+        assert.ok(page, 'the save did not run');
+        await page.click('#files li[data-name="saved.map"] button.remove');
+        await page.waitForSelector('#files li[data-name="saved.map"]', {hidden: true});
+        await page.evaluate(() => window.krombixPage.whenPersisted());
+        await page.reload();
+        await web.waitForState(page, 'running');
+        assert.deepEqual(await listedFiles(page), []);
+        await web.pressKeys(page, load('saved.map'));
+        await web.expectCanvas(page, web.headlessRun(needs.tool, load('saved.map')).frame);
         assert.deepEqual(errors, []);
         await context.close();
     });
