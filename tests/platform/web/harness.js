@@ -153,6 +153,13 @@ export function watchErrors(page) {
         if (new URL(where, 'http://x/').pathname === '/favicon.ico') return;
         errors.push(`console error: ${message.text()} ${where}`.trim());
     });
+    // A question before leaving is right only while a write is still being persisted, and the
+    // tests leave a page only after it has been.
+    page.on('dialog', async (dialog) => {
+        if (dialog.type() === 'beforeunload')
+            errors.push('asked before unload with nothing unsaved');
+        await dialog.accept();
+    });
     return errors;
 }
 
