@@ -1,0 +1,139 @@
+#include "platform/web/browser_keys.h"
+
+#include <array>
+
+#include "services/cp437.h"
+
+namespace krombix {
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    std::uint8_t plain;
+    std::uint8_t withCtrl;  // 0: Ctrl changes nothing
+};
+
+// Cursor and editing keys; the keypad gives the same names with Num Lock off.
+constexpr std::array<NamedKey, 10> kEditingKeys = {{
+    {"ArrowUp", scan::kUp, 141},
+    {"ArrowDown", scan::kDown, 145},
+    {"ArrowLeft", scan::kLeft, scan::kCtrlLeft},
+    {"ArrowRight", scan::kRight, scan::kCtrlRight},
+    {"Home", scan::kHome, 119},
+    {"End", scan::kEnd, scan::kCtrlEnd},
+    {"PageUp", scan::kPageUp, 132},
+    {"PageDown", scan::kPageDown, 118},
+    {"Insert", scan::kInsert, 146},
+    {"Delete", scan::kDelete, 147},
+}};
+
+std::optional<Key> editingKey(std::string_view key, bool ctrl) {
+    for (const NamedKey& named : kEditingKeys) {
+        if (named.name != key) continue;
+        if (ctrl && named.withCtrl != 0) return extendedKey(named.withCtrl);
+        return extendedKey(named.plain);
+    }
+    return std::nullopt;
+}
+
+// "F1".."F12" as 0..11.
+std::optional<int> functionKeyIndex(std::string_view key) {
+    if (key.size() < 2 || key.size() > 3 || key[0] != 'F') return std::nullopt;
+    int number = 0;
+    for (char digit : key.substr(1)) {
+        if (digit < '0' || digit > '9') return std::nullopt;
+        number = number * 10 + (digit - '0');
+    }
+    if (number < 1 || number > 12 || key[1] == '0') return std::nullopt;
+    return number - 1;
+}
+
+// F1..F10 count on from 59; F11 and F12 were added later at 133. Shift, Ctrl and Alt move
+// each group to its own range, as the PC keyboard reports them.
+std::optional<Key> functionKey(std::string_view key, bool shift, bool ctrl, bool alt) {
+    const std::optional<int> index = functionKeyIndex(key);
+    if (!index) return std::nullopt;
+    if (*index < 10) {
+        const int base = alt ? 104 : ctrl ? 94 : shift ? 84 : scan::kF1;
+        return extendedKey(static_cast<std::uint8_t>(base + *index));
+    }
+    const int base = alt ? 139 : ctrl ? 137 : shift ? 135 : scan::kF11;
+    return extendedKey(static_cast<std::uint8_t>(base + *index - 10));
+}
+
+std::optional<Key> plainControlKey(std::string_view key, bool shift, bool ctrl) {
+    if (key == "Enter") return ordinaryKey(13);
+    if (key == "Escape") return ordinaryKey(27);
+    if (key == "Backspace") return ordinaryKey(8);
+    if (key == "Tab") return shift ? extendedKey(15) : ordinaryKey(9);
+    if (key == "Cancel" || (key == "Pause" && ctrl)) return extendedKey(scan::kBreak);
+    return std::nullopt;
+}
+
+// Ctrl with a letter or one of the signs beside them gives the ASCII control character. The
+// letter is the one the layout shows, as in the window; `code` serves where `key` is no letter.
+std::optional<Key> controlCharacter(std::string_view key, std::string_view code) {
+    if (key.size() == 1) {
+        char c = key[0];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'a' && c <= 'z') return ordinaryKey(static_cast<std::uint8_t>(c - 'a' + 1));
+        if (c == '[') return ordinaryKey(27);
+        if (c == '\\') return ordinaryKey(28);
+        if (c == ']') return ordinaryKey(29);
+    }
+    if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
+        return ordinaryKey(static_cast<std::uint8_t>(code[3] - 'A' + 1));
+    }
+    return std::nullopt;
+}
+
+// The one code point that `text` holds, or nothing when it holds more, less, or bad UTF-8.
+std::optional<char32_t> singleCodePoint(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    const auto lead = static_cast<std::uint8_t>(text[0]);
+    const std::size_t extra = lead < 0x80           ? 0
+                              : (lead >> 5) == 0x6  ? 1
+                              : (lead >> 4) == 0xE  ? 2
+                              : (lead >> 3) == 0x1E ? 3
+                                                    : 4;
+    if (extra == 4 || text.size() != extra + 1) return std::nullopt;
+    char32_t c = extra == 0 ? lead : lead & (0x3Fu >> extra);
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto next = static_cast<std::uint8_t>(text[k]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        c = (c << 6) | (next & 0x3Fu);
+    }
+    return c;
+}
+
+// A key whose `key` is one character types it; control characters never come this way.
+std::optional<Key> typedCharacter(std::string_view key) {
+    const std::optional<char32_t> c = singleCodePoint(key);
+    if (!c || *c < 32 || *c == 127) return std::nullopt;
+    const std::optional<std::uint8_t> code = unicodeToCp437(*c);
+    return ordinaryKey(code && *code >= 32 ? *code : std::uint8_t{'?'});
+}
+
+}  // namespace
+
+std::optional<Key> keyForBrowserKey(std::string_view key, std::string_view code,
+                                    unsigned modifiers) {
+    const bool shift = (modifiers & modifier::kShift) != 0;
+    const bool ctrl = (modifiers & modifier::kCtrl) != 0;
+    const bool alt = (modifiers & modifier::kAlt) != 0;
+    const bool meta = (modifiers & modifier::kMeta) != 0;
+    // The system's own shortcuts (Cmd on a Mac, the Windows key) stay the browser's.
+    if (meta) return std::nullopt;
+
+    if (auto editing = editingKey(key, ctrl)) return editing;
+    if (auto function = functionKey(key, shift, ctrl, alt)) return function;
+    if (auto control = plainControlKey(key, shift, ctrl)) return control;
+    if (ctrl && !alt) return controlCharacter(key, code);
+    // Ctrl with Alt is how some systems report AltGr, which types characters; Alt alone opens
+    // the browser's menus.
+    if (alt && !ctrl) return std::nullopt;
+    return typedCharacter(key);
+}
+
+}  // namespace krombix

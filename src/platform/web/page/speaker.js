@@ -1,0 +1,73 @@
+'use strict';
+// The PC speaker through Web Audio: each tone one square-wave oscillator, faded in and out so
+// that it does not click. Browsers start audio only after a gesture, so the context is made on
+// the first key or click; until it runs, the editor keeps its tones' timing in silence.
+var krombixSpeaker = {
+  amplitude: 0.25,
+  fade: 0.002,
+  context: null,
+  voices: [],
+
+  unlock() {
+    if (!this.context) {
+      const AudioContextType = window.AudioContext || window.webkitAudioContext;
+      if (!AudioContextType) return;
+      try {
+        this.context = new AudioContextType();
+      } catch (error) {
+        return;
+      }
+    }
+    if (this.context.state === 'suspended') this.context.resume().catch(() => {});
+  },
+
+  // The audio clock in seconds, or -1 while there is no sound.
+  now() {
+    return this.context && this.context.state === 'running' ? this.context.currentTime : -1;
+  },
+
+  play(frequency, start, stop) {
+    const context = this.context;
+    if (!context) return;
+    const oscillator = context.createOscillator();
+    oscillator.type = 'square';
+    oscillator.frequency.setValueAtTime(frequency, start);
+    const gain = context.createGain();
+    const fade = Math.min(this.fade, (stop - start) / 2);
+    gain.gain.setValueAtTime(0, start);
+    gain.gain.linearRampToValueAtTime(this.amplitude, start + fade);
+    gain.gain.setValueAtTime(this.amplitude, stop - fade);
+    gain.gain.linearRampToValueAtTime(0, stop);
+    oscillator.connect(gain);
+    gain.connect(context.destination);
+    oscillator.start(start);
+    oscillator.stop(stop);
+    const voice = { oscillator, gain, start, stop };
+    this.voices.push(voice);
+    oscillator.onended = () => {
+      gain.disconnect();
+      this.voices = this.voices.filter((other) => other !== voice);
+    };
+  },
+
+  // Silences every tone: one sounding fades out at once, one still to come never starts.
+  cut(now) {
+    for (const voice of this.voices) {
+      if (voice.stop <= now) continue;
+      if (voice.start >= now) {
+        voice.gain.disconnect();
+        continue;
+      }
+      const level = voice.gain.gain;
+      if (level.cancelAndHoldAtTime) {
+        level.cancelAndHoldAtTime(now);
+      } else {
+        level.cancelScheduledValues(now);
+        level.setValueAtTime(this.amplitude, now);
+      }
+      level.linearRampToValueAtTime(0, now + this.fade);
+      voice.oscillator.stop(now + this.fade);
+      voice.stop = now + this.fade;
+    }
+  },
+};

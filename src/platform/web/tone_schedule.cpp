@@ -1,0 +1,59 @@
+#include "platform/web/tone_schedule.h"
+
+namespace krombix {
+
+namespace {
+
+constexpr double kTimerRate = 1193180.0;
+// A tone that starts while the one before has more than this left was not timed to follow it.
+constexpr double kFollowSeconds = 0.05;
+
+// The timer's rate divided by a whole divisor.
+double speakerPitch(int frequency) {
+    if (frequency <= 0) return 0.0;
+    const int divisor = static_cast<int>(kTimerRate) / frequency;
+    if (divisor <= 0 || divisor > 65535) return frequency;
+    return kTimerRate / divisor;
+}
+
+}  // namespace
+
+void ToneSchedule::dropEnded(double now) {
+    while (!queue_.empty() && queue_.front().tone.stop <= now) queue_.pop_front();
+}
+
+ToneChange ToneSchedule::place(double now, int frequency, double seconds, bool beep) {
+    dropEnded(now);
+    ToneChange change;
+    double start = now;
+    const bool follows = !queue_.empty() && !queue_.front().beep &&
+                         (queue_.size() > 1 || queue_.front().tone.stop - now <= kFollowSeconds);
+    if (follows) {
+        start = queue_.back().tone.stop;
+    } else {
+        change.cuts = !queue_.empty();
+        queue_.clear();
+    }
+    const ScheduledTone tone{speakerPitch(frequency), start, start + (seconds > 0 ? seconds : 0)};
+    queue_.push_back({tone, beep});
+    change.plays = tone.frequency > 0 && tone.stop > tone.start;
+    change.tone = tone;
+    return change;
+}
+
+ToneChange ToneSchedule::tone(double now, int frequency, double seconds) {
+    return place(now, frequency, seconds, false);
+}
+
+ToneChange ToneSchedule::beep(double now) {
+    return place(now, kBeepFrequency, kBeepSeconds, true);
+}
+
+bool ToneSchedule::stop(double now) {
+    dropEnded(now);
+    const bool cuts = !queue_.empty();
+    queue_.clear();
+    return cuts;
+}
+
+}  // namespace krombix

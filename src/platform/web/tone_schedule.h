@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+namespace krombix {
+
+// One tone placed on the audio clock, in seconds. Frequency 0 is a pause: it takes its time but
+// sounds nothing.
+struct ScheduledTone {
+    double frequency = 0;
+    double start = 0;
+    double stop = 0;
+    bool operator==(const ScheduledTone&) const = default;
+};
+
+// What the audio graph must do for one request: cut every tone it holds, then play the new one.
+struct ToneChange {
+    bool cuts = false;
+    bool plays = false;
+    ScheduledTone tone;
+};
+
+// Places the speaker's tones on the audio clock as the window's tone generator plays them: a
+// tone asked for while the one before has nearly ended follows it without a gap, so tones timed
+// back to back play back to back; one asked for earlier cuts what is sounding; a tone after the
+// beep cuts the beep. Each tone sounds at the pitch the speaker really gives.
+class ToneSchedule {
+public:
+    static constexpr int kBeepFrequency = 800;
+    static constexpr double kBeepSeconds = 0.125;
+
+    ToneChange tone(double now, int frequency, double seconds);
+    ToneChange beep(double now);
+    // Cuts everything at once; false when nothing was left to cut.
+    bool stop(double now);
+
+private:
+    struct Entry {
+        ScheduledTone tone;
+        bool beep = false;
+    };
+
+    ToneChange place(double now, int frequency, double seconds, bool beep);
+    void dropEnded(double now);
+
+    std::deque<Entry> queue_;  // tones not yet ended, in order
+};
+
+}  // namespace krombix

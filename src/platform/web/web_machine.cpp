@@ -1,0 +1,195 @@
+#include "platform/web/web_machine.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/web/browser_keys.h"
+#include "platform/web/canvas_frame.h"
+#include "platform/web/tone_schedule.h"
+#include "services/cp437.h"
+
+// The page's side of the machine (page.js and speaker.js). Times are in milliseconds of the
+// page's clock, audio times in seconds of the audio clock.
+
+// clang-format off
+EM_JS(void, page_draw, (const std::uint8_t* rgba, const int* rects, int count), {
+    krombixPage.drawRects(rgba, rects, count);
+});
+EM_JS(void, page_presented, (int drew, const double* keyTimes, int count), {
+    krombixPage.presented(drew !== 0, HEAPF64.subarray(keyTimes >> 3, (keyTimes >> 3) + count));
+});
+EM_ASYNC_JS(void, page_wait, (double deadline, int wakeOnKey), {
+    await krombixPage.wait(deadline, wakeOnKey !== 0);
+});
+EM_ASYNC_JS(void, page_wait_for_restart, (), {
+    await krombixPage.ended();
+});
+EM_JS(double, page_audio_now, (), {
+    return krombixSpeaker.now();
+});
+EM_JS(void, page_audio_play, (double frequency, double start, double stop), {
+    krombixSpeaker.play(frequency, start, stop);
+});
+EM_JS(void, page_audio_cut, (double now), {
+    krombixSpeaker.cut(now);
+});
+EM_JS(void, page_print, (const char* line), {
+    console.log(UTF8ToString(line));
+});
+// clang-format on
+
+namespace krombix {
+
+namespace {
+
+// A PC keyboard buffer is small too; keys beyond it are dropped rather than piling up.
+constexpr std::size_t kKeyBufferSize = 64;
+
+struct TakenKey {
+    Key key;
+    double timeStamp;  // of its key event
+};
+
+class PageMachine;
+PageMachine* thePage = nullptr;
+
+class PageMachine final : public WebMachine {
+public:
+    PageMachine() { thePage = this; }
+    ~PageMachine() override { thePage = nullptr; }
+
+    bool hasGraphicsMode() const override { return true; }
+
+    void present(const ScreenImage& screen, const Damage& damage) override {
+        const std::vector<PixelRect> rects = frame_.update(screen, damage);
+        if (!rects.empty()) {
+            page_draw(frame_.rgba(), &rects.front().x, static_cast<int>(rects.size()));
+        }
+        page_presented(rects.empty() ? 0 : 1, shownKeyTimes_.data(),
+                       static_cast<int>(shownKeyTimes_.size()));
+        shownKeyTimes_.clear();
+    }
+
+    void finish(const ScreenImage& screen) override {
+        Damage whole;
+        whole.addPixels(0, 0, ScreenImage::kWidth - 1, ScreenImage::kHeight - 1);
+        whole.modeChanged = true;
+        present(screen, whole);
+        flushOutput();
+        running_ = false;
+    }
+
+    std::optional<Key> nextKey() override {
+        if (keys_.empty()) return std::nullopt;
+        const TakenKey taken = keys_.front();
+        keys_.pop_front();
+        shownKeyTimes_.push_back(taken.timeStamp);
+        return taken.key;
+    }
+
+    void waitForInput(std::optional<Instant> deadline) override {
+        // A key that changed nothing on the screen had no canvas update to time.
+        shownKeyTimes_.clear();
+        if (!keys_.empty()) return;
+        if (deadline && *deadline <= now()) return;
+        page_wait(deadline ? toMilliseconds(*deadline) : -1.0, 1);
+    }
+
+    Instant now() const override { return Instant{std::llround(emscripten_get_now() * 1e6)}; }
+
+    // Keys are still taken while sleeping; they wait in the buffer.
+    void sleepUntil(Instant deadline) override {
+        while (now() < deadline) page_wait(toMilliseconds(deadline), 0);
+    }
+
+    void startTone(int frequency, Instant duration) override {
+        const double audioNow = page_audio_now();
+        if (audioNow < 0) return;
+        apply(schedule_.tone(audioNow, frequency, std::chrono::duration<double>(duration).count()),
+              audioNow);
+    }
+    void stopTone() override {
+        const double audioNow = page_audio_now();
+        if (audioNow < 0) return;
+        if (schedule_.stop(audioNow)) page_audio_cut(audioNow);
+    }
+    void consoleBeep() override {
+        const double audioNow = page_audio_now();
+        if (audioNow < 0) return;
+        apply(schedule_.beep(audioNow), audioNow);
+    }
+
+    void writeStandardOutput(std::string_view bytes) override {
+        for (char byte : bytes) {
+            if (byte == '\n') {
+                flushOutput();
+            } else if (byte != '\r') {
+                output_ += byte;
+            }
+        }
+    }
+    bool standardStreamsAreConsole() const override { return false; }
+
+    void waitForRestart() override {
+        page_wait_for_restart();
+        keys_.clear();
+        shownKeyTimes_.clear();
+        frame_.forget();
+        running_ = true;
+    }
+
+    bool takeKeyEvent(std::string_view key, std::string_view code, unsigned modifiers,
+                      double timeStamp) {
+        if (!running_) return false;
+        const std::optional<Key> pcKey = keyForBrowserKey(key, code, modifiers);
+        if (!pcKey) return false;
+        if (keys_.size() < kKeyBufferSize) keys_.push_back({*pcKey, timeStamp});
+        return true;
+    }
+
+private:
+    static double toMilliseconds(Instant instant) {
+        return std::chrono::duration<double, std::milli>(instant).count();
+    }
+
+    void apply(const ToneChange& change, double audioNow) {
+        if (change.cuts) page_audio_cut(audioNow);
+        if (change.plays)
+            page_audio_play(change.tone.frequency, change.tone.start, change.tone.stop);
+    }
+
+    void flushOutput() {
+        if (output_.empty()) return;
+        page_print(cp437ToUtf8(output_).c_str());
+        output_.clear();
+    }
+
+    CanvasFrame frame_;
+    ToneSchedule schedule_;
+    std::deque<TakenKey> keys_;
+    std::vector<double> shownKeyTimes_;
+    std::string output_;
+    bool running_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<WebMachine> WebMachine::open() {
+    return std::make_unique<PageMachine>();
+}
+
+}  // namespace krombix
+
+// Called by the page for every keydown; gives 1 when the editor took the key, so that the page
+// keeps it from the browser.
+extern "C" EMSCRIPTEN_KEEPALIVE int krombix_key_down(const char* key, const char* code,
+                                                     int modifiers, double timeStamp) {
+    if (krombix::thePage == nullptr || key == nullptr || code == nullptr) return 0;
+    return krombix::thePage->takeKeyEvent(key, code, static_cast<unsigned>(modifiers), timeStamp)
+               ? 1
+               : 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/machine.h"
+
+namespace krombix {
+
+// A machine in a web page: the screen on its canvas, keys from the page's key events, the
+// speaker through Web Audio, standard output on the browser's console.
+class WebMachine : public Machine {
+public:
+    // The page's one machine.
+    static std::unique_ptr<WebMachine> open();
+
+    // Waits, returning to the browser, until the page asks for the program to start again.
+    virtual void waitForRestart() = 0;
+};
+
+}  // namespace krombix

@@ -1,0 +1,12 @@
+// The program in a web page: the editor runs until it ends, then again each time the page's
+// restart button asks for it.
+#include "core/krombix.h"
+#include "platform/web/web_machine.h"
+
+int main() {
+    auto machine = krombix::WebMachine::open();
+    for (;;) {
+        krombix::runKrombix(*machine);
+        machine->waitForRestart();
+    }
+}

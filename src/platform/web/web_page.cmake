@@ -1,0 +1,26 @@
+# The editor as a web page: krombix.js and krombix.wasm beside the page's own files, in one
+# folder that any static file server can serve.
+set(KROMBIX_SITE_DIR ${PROJECT_BINARY_DIR}/site)
+set(page_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page)
+set(page_files index.html page.js speaker.js folder.js)
+
+add_executable(krombix platform/web/web_main.cpp platform/web/web_machine.cpp)
+target_link_libraries(krombix PRIVATE krombix_editor krombix_web_logic krombix_warnings)
+set_target_properties(krombix PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KROMBIX_SITE_DIR})
+target_link_options(krombix PRIVATE
+    -fexceptions
+    -sASYNCIFY
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    -sEXPORTED_FUNCTIONS=_main,_krombix_key_down
+    -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency
+    -lidbfs.js)
+
+foreach(file ${page_files})
+    add_custom_command(
+        OUTPUT ${KROMBIX_SITE_DIR}/${file}
+        COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/${file} ${KROMBIX_SITE_DIR}/${file}
+        DEPENDS ${page_dir}/${file})
+    list(APPEND site_files ${KROMBIX_SITE_DIR}/${file})
+endforeach()
+add_custom_target(krombix_page ALL DEPENDS ${site_files})

@@ -1,0 +1,69 @@
+#include "platform/web/tone_schedule.h"
+
+#include <gtest/gtest.h>
+
+namespace krombix {
+namespace {
+
+constexpr double kTick = 65536.0 / 1193180.0;
+
+TEST(ToneSchedule, TonesTimedBackToBackFollowWithoutAGap) {
+    ToneSchedule schedule;
+    const ToneChange first = schedule.tone(10.0, 100, kTick);
+    EXPECT_FALSE(first.cuts);
+    EXPECT_TRUE(first.plays);
+    EXPECT_DOUBLE_EQ(first.tone.start, 10.0);
+    EXPECT_DOUBLE_EQ(first.tone.stop, 10.0 + kTick);
+    // The page wakes a little early or late: either way the next tone starts where this ends.
+    for (double late : {-0.004, 0.0}) {
+        ToneSchedule again;
+        again.tone(10.0, 100, kTick);
+        const ToneChange next = again.tone(10.0 + kTick + late, 150, kTick);
+        EXPECT_FALSE(next.cuts);
+        EXPECT_DOUBLE_EQ(next.tone.start, late < 0 ? 10.0 + kTick : 10.0 + kTick + late);
+    }
+}
+
+TEST(ToneSchedule, SoundsTheSpeakersPitch) {
+    ToneSchedule schedule;
+    EXPECT_DOUBLE_EQ(schedule.tone(0, 100, 1).tone.frequency, 1193180.0 / 11931);
+    EXPECT_DOUBLE_EQ(schedule.tone(5, 32767, 1).tone.frequency, 1193180.0 / 36);
+}
+
+TEST(ToneSchedule, AToneAskedForEarlyCutsWhatIsSounding) {
+    ToneSchedule schedule;
+    schedule.tone(0.0, 440, 1.0);
+    const ToneChange early = schedule.tone(0.5, 220, 1.0);
+    EXPECT_TRUE(early.cuts);
+    EXPECT_DOUBLE_EQ(early.tone.start, 0.5);
+}
+
+TEST(ToneSchedule, APauseKeepsItsTimeSilently) {
+    ToneSchedule schedule;
+    const ToneChange pause = schedule.tone(0.0, 0, 0.2);
+    EXPECT_FALSE(pause.plays);
+    const ToneChange after = schedule.tone(0.19, 300, 0.1);
+    EXPECT_DOUBLE_EQ(after.tone.start, 0.2);
+}
+
+TEST(ToneSchedule, TheBeepIsEightHundredHertzForAnEighthSecondAndAnyToneCutsIt) {
+    ToneSchedule schedule;
+    const ToneChange beep = schedule.beep(1.0);
+    EXPECT_NEAR(beep.tone.frequency, 800, 0.5);
+    EXPECT_DOUBLE_EQ(beep.tone.stop - beep.tone.start, 0.125);
+    const ToneChange next = schedule.tone(1.1, 500, 0.1);
+    EXPECT_TRUE(next.cuts);
+    EXPECT_DOUBLE_EQ(next.tone.start, 1.1);
+}
+
+TEST(ToneSchedule, StopCutsOnlyWhileSomethingIsLeft) {
+    ToneSchedule schedule;
+    schedule.tone(0.0, 440, 0.1);
+    EXPECT_TRUE(schedule.stop(0.05));
+    EXPECT_FALSE(schedule.stop(0.06));
+    schedule.tone(1.0, 440, 0.1);
+    EXPECT_FALSE(schedule.stop(2.0));
+}
+
+}  // namespace
+}  // namespace krombix
