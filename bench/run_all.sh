@@ -110,11 +110,10 @@ if cmake --preset web >/dev/null && cmake --build --preset web >/dev/null &&
         "$(web '.keyToFrameMs * 100 | round / 100') ms (window: $window_key us)"
     row "page weight, script + WebAssembly" "<= 600 KB" \
         "$(web '.pageWeightKB | round') KB (window: program + module $((window_bytes / 1024)) KB)"
-    row "processor while idle 10 s, web page" "0 %" \
-        "$(web '.idleMainThreadPercent * 1000 | round / 1000') % (window: $window_idle %)"
-    row "script run while idle 10 s, web page" "0 ms" "$(web '.idleScriptMs * 1000 | round / 1000') ms"
-    row "renderer process while idle 10 s (empty page)" "-" \
-        "$(web '.idleRendererPercent * 100 | round / 100') % ($(web '.emptyPageRendererPercent * 100 | round / 100') %)"
+    row "processor while idle 10 s, web page (renderer)" "0 %" \
+        "$(web '.idleRendererPercent * 100 | round / 100') % (empty page: $(web '.emptyPageRendererPercent * 100 | round / 100') %, window: $window_idle %)"
+    row "script and main thread while idle 10 s, web page" "0 ms" \
+        "$(web '.idleScriptMs * 1000 | round / 1000') ms, $(web '.idleMainThreadPercent * 1000 | round / 1000') %"
 else
     row "web page figures" "-" "not measured (web build, node or chromium missing)"
 fi

@@ -2,7 +2,7 @@
 // frame after navigation (warm cache), key to canvas updated, page weight, and processor use
 // while idle. Prints one JSON object.
 //   KROMBIX_WEB_SITE=build/web/site node bench/web_figures.js
-import {statSync} from 'node:fs';
+import {readdirSync, statSync} from 'node:fs';
 import path from 'node:path';
 
 import * as web from '../tests/platform/web/harness.js';
@@ -59,17 +59,19 @@ try {
     }
     const keyToFrame = await page.evaluate(() => window.krombixPage.keyToFrameMs);
 
-    // Idle: the page's own script and main-thread time, and the renderer's processor time, which
-    // is set beside that of an empty page: headless Chromium's renderer ticks over by itself.
-    await sleep(1000);
+    // Idle, once the keys' after-work (collection, the last frames) is over: the page's own
+    // script and main-thread time, and its renderer's processor time beside an empty page's.
+    await sleep(5000);
     const idle = await idleFigures(page);
     await page.close();
     const empty = await browser.newPage();
     await empty.goto('data:text/html,<title>empty</title>');
-    await sleep(1000);
+    await sleep(5000);
     const emptyIdle = await idleFigures(empty);
 
-    const weight = ['krombix.js', 'krombix.wasm']
+    // Every script of the site, the page's own beside emscripten's, and the WebAssembly.
+    const weight = readdirSync(needs.site)
+                       .filter((file) => /\.(js|wasm)$/.test(file))
                        .map((file) => statSync(path.join(needs.site, file)).size)
                        .reduce((a, b) => a + b, 0);
     console.log(JSON.stringify({
