@@ -72,7 +72,8 @@ test('an idle page runs no script for 5 s', async () => {
     await new Promise((resolve) => setTimeout(resolve, 5000));
     const afterwards = await metrics();
     const scriptMs = (afterwards.ScriptDuration - before.ScriptDuration) * 1000;
-    assert.ok(scriptMs < 0.1, `the idle page ran script for ${scriptMs.toFixed(3)} ms`);
+    // Even one wake of an empty timer costs a few hundredths of a millisecond.
+    assert.ok(scriptMs < 0.02, `the idle page ran script for ${scriptMs.toFixed(3)} ms`);
     assert.deepEqual(errors, []);
     await page.close();
 });
