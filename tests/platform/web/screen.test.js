@@ -58,6 +58,45 @@ test('the canvas shows the headless frame after the same keys', async (t) => {
     }
 });
 
+// Where the screen stands in the page once the next frame is laid out, and how it is scaled.
+async function screenPlacement(page) {
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    return page.evaluate(() => {
+        const screen = document.getElementById('screen');
+        return {
+            screen: screen.getBoundingClientRect().toJSON(),
+            stage: screen.parentElement.getBoundingClientRect().toJSON(),
+            rendering: getComputedStyle(screen).imageRendering,
+        };
+    });
+}
+
+test(
+    'the screen stands at the largest whole scale that fits, centred, as the page is resized',
+    async () => {
+        const {page, errors} = await web.openPage(browser, server.url);
+        for (const [width, height] of [[1700, 1100], [900, 600], [2400, 1500], [1000, 1400]]) {
+            await page.setViewport({width, height, deviceScaleFactor: 1});
+            const seen = await screenPlacement(page);
+            const {screen, stage, rendering} = seen;
+            const where = `in a ${width} x ${height} page: ${JSON.stringify(seen)}`;
+            const scale = screen.width / web.kWidth;
+            assert.ok(Number.isInteger(scale) && scale >= 1, `scale ${scale} ${where}`);
+            assert.equal(screen.height, web.kHeight * scale, where);
+            assert.ok(screen.width <= stage.width && screen.height <= stage.height, where);
+            assert.ok(
+                web.kWidth * (scale + 1) > stage.width || web.kHeight * (scale + 1) > stage.height,
+                `a larger scale fits ${where}`);
+            assert.ok(
+                Math.abs(screen.x + screen.width / 2 - (stage.x + stage.width / 2)) <= 1 &&
+                    Math.abs(screen.y + screen.height / 2 - (stage.y + stage.height / 2)) <= 1,
+                `not centred ${where}`);
+            assert.ok(['pixelated', 'crisp-edges'].includes(rendering), `smoothed ${where}`);
+        }
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+
 test('an idle page runs no script for 5 s', async () => {
     const {page, errors} = await web.openPage(browser, server.url);
     // A key first, so that the audio is started and the loop has been round once.
