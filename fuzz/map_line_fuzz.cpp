@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     } catch (const krombix::Failure& failure) {
-        FUZZ_CHECK(failure.number == krombix::error::kInputPastEndOfFile);
+        FUZZ_CHECK(failure.number == krombix::error::kInputPastEndOfFile ||
+                   failure.number == krombix::error::kLineBufferOverflow);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "core/krombix.h"
 #include "platform/headless/no_display_machine.h"
+#include "platform/library_chatter.h"
 #include "platform/terminal/terminal_machine.h"
 #include "platform/window_module.h"
 
@@ -29,6 +30,7 @@ std::unique_ptr<krombix::Machine> chooseMachine() {
 }  // namespace
 
 int main() {
+    krombix::keepLibraryChatterOffTheTerminal();
     auto machine = chooseMachine();
     return krombix::runKrombix(*machine);
 }

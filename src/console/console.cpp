@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include "console/end_request.h"
 #include "console/keyboard.h"
 #include "console/text_grid.h"
 #include "console/tone_player.h"
@@ -11,12 +12,16 @@ Console::Console(Machine& machine, EndSteps& endSteps)
     : machine_(machine),
       display_(std::make_unique<VgaDisplay>(machine)),
       grid_(std::make_unique<TextGrid>(*display_)),
-      tones_(std::make_unique<TonePlayer>(machine)),
-      keyboard_(std::make_unique<Keyboard>(machine, *display_, *grid_, *tones_, endSteps)) {
+      tones_(std::make_unique<TonePlayer>(machine, endSteps)),
+      keyboard_(std::make_unique<Keyboard>(machine, *display_, *grid_, *tones_, endSteps)),
+      endSteps_(endSteps) {
     endSteps.add([tones = tones_.get()] { tones->stop(); });
+    machine_.setEndSteps(&endSteps);
 }
 
-Console::~Console() = default;
+Console::~Console() {
+    machine_.setEndSteps(nullptr);
+}
 
 void Console::clearScreen() {
     grid_->clearScreen();
@@ -82,6 +87,7 @@ std::string Console::readLine() {
 void Console::idle() {
     present();
     machine_.waitForInput(std::nullopt);
+    endIfRequested(machine_, endSteps_);
 }
 
 void Console::present() {

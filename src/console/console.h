@@ -53,7 +53,8 @@ public:
     std::string waitChar();
     std::string readLine();
 
-    // Shows the screen if it changed, then sleeps until input may have arrived.
+    // Shows the screen if it changed, then sleeps until input may have arrived; ends the
+    // program there when it has been asked to end.
     void idle();
     // Hands the screen to the machine if it changed since the last time.
     void present();
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<TextGrid> grid_;
     std::unique_ptr<TonePlayer> tones_;
     std::unique_ptr<Keyboard> keyboard_;
+    EndSteps& endSteps_;
 };
 
 }  // namespace krombix

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/end_request.h"
 #include "console/entry_keys.h"
 #include "console/entry_layout.h"
 #include "console/line_edit.h"
@@ -26,6 +27,7 @@ Keyboard::Keyboard(Machine& machine, VgaDisplay& display, TextGrid& grid, TonePl
     : machine_(machine), display_(display), grid_(grid), tones_(tones), endSteps_(endSteps) {}
 
 std::string Keyboard::poll() {
+    endIfRequested(machine_, endSteps_);
     const std::optional<Key> key = machine_.nextKey();
     if (!key) return {};
     if (isExtendedKey(*key)) return std::string{'\0', static_cast<char>(key->scanCode)};
@@ -60,6 +62,7 @@ std::string Keyboard::readLine() {
 
 Key Keyboard::waitForKey() {
     for (;;) {
+        endIfRequested(machine_, endSteps_);
         if (const std::optional<Key> key = machine_.nextKey()) return *key;
         display_.presentTo(machine_);
         machine_.waitForInput(std::nullopt);

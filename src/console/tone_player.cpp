@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "console/end_request.h"
 #include "services/failure.h"
 
 namespace krombix {
@@ -23,7 +24,8 @@ Instant ticksToDuration(double ticks) {
     return Instant{std::llround(ticks * kNanosecondsPerTick)};
 }
 
-TonePlayer::TonePlayer(Machine& machine) : machine_(machine) {}
+TonePlayer::TonePlayer(Machine& machine, EndSteps& endSteps)
+    : machine_(machine), endSteps_(endSteps) {}
 
 void TonePlayer::tone(int frequency, float durationTicks) {
     // Written so that NaN fails as well.
@@ -59,6 +61,7 @@ bool TonePlayer::sounding() const {
 
 void TonePlayer::waitForSoundingTone() {
     if (sounding()) machine_.sleepUntil(*toneEnds_);
+    endIfRequested(machine_, endSteps_);
     toneEnds_.reset();
 }
 

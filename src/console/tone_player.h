@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/machine.h"
+#include "services/end_program.h"
 
 namespace krombix {
 
@@ -13,7 +14,8 @@ Instant ticksToDuration(double ticks);
 // starts, and returns at once. The machine ends each tone by itself when its time is up.
 class TonePlayer {
 public:
-    explicit TonePlayer(Machine& machine);
+    // The end steps run when the program is asked to end while a tone is awaited.
+    TonePlayer(Machine& machine, EndSteps& endSteps);
 
     // 37..32767 Hz sounds, 0 is a silent pause; a duration of 0 stops a sounding tone.
     // Bad durations raise failure 5 at once, bad frequencies after the tone before has ended.
@@ -29,6 +31,7 @@ private:
     void waitForSoundingTone();
 
     Machine& machine_;
+    EndSteps& endSteps_;
     std::optional<Instant> toneEnds_;
 };
 

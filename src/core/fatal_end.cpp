@@ -31,7 +31,7 @@ void waitForAcknowledgement(Machine& machine) {
     machine.sleepUntil(machine.now() + std::chrono::milliseconds(500));
     while (machine.nextKey()) {
     }
-    while (!machine.nextKey()) machine.waitForInput(std::nullopt);
+    while (!machine.nextKey() && !machine.endRequested()) machine.waitForInput(std::nullopt);
     machine.writeStandardOutput("\r\n");
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/screen_image.h"
+#include "services/end_program.h"
 
 namespace krombix {
 
@@ -66,6 +67,14 @@ public:
 
     virtual Instant now() const = 0;
     virtual void sleepUntil(Instant deadline) = 0;
+
+    // Whether the program has been asked from outside to end (a signal, the display gone).
+    // From then on the waits return at once, and the console ends the program at the next one,
+    // through its end steps.
+    virtual bool endRequested() const { return false; }
+    // The end steps, for a machine that must end the program inside one of its own calls, which
+    // cannot return (the window's display connection lost). Nothing once the program is over.
+    virtual void setEndSteps(EndSteps* steps) { (void)steps; }
 
     // Sound a square wave from now for the given time; it ends by itself. Frequency 0 is silence.
     virtual void startTone(int frequency, Instant duration) = 0;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "services/utf8.h"
+
 namespace krombix {
 
 namespace {
@@ -63,6 +65,10 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t c) {
     return std::nullopt;
 }
 
+std::uint8_t toCp437OrQuestionMark(char32_t c) {
+    return unicodeToCp437(c).value_or(static_cast<std::uint8_t>('?'));
+}
+
 std::string cp437ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -79,22 +85,13 @@ std::string glyphToUtf8(std::uint8_t code) {
 
 std::optional<std::string> utf8ToCp437(std::string_view text) {
     std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto lead = static_cast<std::uint8_t>(text[i]);
-        std::size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : 3;
-        if (lead >= 0x80 && ((lead >> 6) == 0x2 || lead >= 0xF8)) return std::nullopt;
-        if (i + extra >= text.size() && extra > 0) return std::nullopt;
-        char32_t c = extra == 0 ? lead : lead & (0x3Fu >> extra);
-        for (std::size_t k = 1; k <= extra; ++k) {
-            auto next = static_cast<std::uint8_t>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            c = (c << 6) | (next & 0x3Fu);
-        }
-        auto code = unicodeToCp437(c);
+    while (!text.empty()) {
+        const Utf8Character character = takeUtf8Character(text);
+        if (!character.codePoint) return std::nullopt;
+        const auto code = unicodeToCp437(*character.codePoint);
         if (!code) return std::nullopt;
         out.push_back(static_cast<char>(*code));
-        i += extra + 1;
+        text.remove_prefix(character.length);
     }
     return out;
 }

@@ -17,6 +17,9 @@ std::string glyphToUtf8(std::uint8_t code);
 // Character meaning: codes below 32 and 127 stay control characters.
 char32_t cp437ToUnicode(std::uint8_t code);
 std::optional<std::uint8_t> unicodeToCp437(char32_t c);
+// A typed character: one that code page 437 lacks becomes '?', which no file name may hold,
+// so that it can never name another file by being left out.
+std::uint8_t toCp437OrQuestionMark(char32_t c);
 
 // File names: a typed name becomes the UTF-8 name that the shell shows, and back.
 std::string cp437ToUtf8(std::string_view text);

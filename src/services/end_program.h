@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace krombix {
@@ -13,8 +14,11 @@ struct ProgramEnd {};
 class EndSteps {
 public:
     void add(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    // Once: whichever end comes second finds nothing left to do.
     void runAll() {
-        for (auto& step : steps_) step();
+        std::vector<std::function<void()>> steps = std::move(steps_);
+        steps_.clear();
+        for (auto& step : steps) step();
     }
 
 private:

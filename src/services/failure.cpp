@@ -25,6 +25,7 @@ std::string_view failureMessage(int number) {
         {13, "Type mismatch"},
         {14, "Out of string space"},
         {20, "RESUME without error"},
+        {23, "Line buffer overflow"},  // a line of a file with no end in sight
         {25, "Device fault"},
         {52, "Bad file name or number"},
         {53, "File not found"},

@@ -13,6 +13,7 @@ inline constexpr int kDivisionByZero = 11;
 inline constexpr int kTypeMismatch = 13;
 inline constexpr int kOutOfStringSpace = 14;
 inline constexpr int kResumeWithoutFailure = 20;
+inline constexpr int kLineBufferOverflow = 23;
 inline constexpr int kDeviceFault = 25;
 inline constexpr int kBadFileNameOrNumber = 52;
 inline constexpr int kFileNotFound = 53;

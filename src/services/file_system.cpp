@@ -1,9 +1,15 @@
 #include "services/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/xattr.h>
+#endif
 
+#include <cerrno>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace krombix {
@@ -34,6 +40,10 @@ int PosixFileSystem::ftruncate(int fd, off_t length) {
 
 int PosixFileSystem::fchmod(int fd, mode_t mode) {
     return ::fchmod(fd, mode);
+}
+
+int PosixFileSystem::fchown(int fd, uid_t owner, gid_t group) {
+    return ::fchown(fd, owner, group);
 }
 
 int PosixFileSystem::fstat(int fd, struct stat& info) {
@@ -69,5 +79,86 @@ int PosixFileSystem::rename(const std::string& from, const std::string& to) {
 int PosixFileSystem::unlink(const std::string& path) {
     return ::unlink(path.c_str());
 }
+
+int PosixFileSystem::listFolder(const std::string& path, std::vector<std::string>& names) {
+    DIR* folder = ::opendir(path.c_str());
+    if (folder == nullptr) return -1;
+    names.clear();
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    ::closedir(folder);
+    return 0;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser's file systems keep no extended attributes.
+int PosixFileSystem::listAttributes(int, std::vector<std::string>& names) {
+    names.clear();
+    return 0;
+}
+int PosixFileSystem::getAttribute(int, const std::string&, std::string&) {
+    errno = ENOTSUP;
+    return -1;
+}
+int PosixFileSystem::setAttribute(int, const std::string&, const std::string&) {
+    errno = ENOTSUP;
+    return -1;
+}
+int PosixFileSystem::removeAttribute(int, const std::string&) {
+    errno = ENOTSUP;
+    return -1;
+}
+#else
+namespace {
+bool hasNoAttributes(int systemError) {
+    return systemError == ENOTSUP || systemError == ENOSYS;
+}
+}  // namespace
+
+int PosixFileSystem::listAttributes(int fd, std::vector<std::string>& names) {
+    names.clear();
+    // Most files have few attributes or none: one call with room for them usually does.
+    std::vector<char> list(1024);
+    ssize_t got = ::flistxattr(fd, list.data(), list.size());
+    // The list can grow between asking its size and reading it: ask again until it fits.
+    while (got < 0 && errno == ERANGE) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0) return -1;
+        list.resize(static_cast<std::size_t>(size));
+        got = ::flistxattr(fd, list.data(), list.size());
+    }
+    if (got < 0) return hasNoAttributes(errno) ? 0 : -1;
+    for (std::size_t start = 0; start < static_cast<std::size_t>(got);) {
+        const std::string name(list.data() + start);
+        start += name.size() + 1;
+        names.push_back(name);
+    }
+    return 0;
+}
+
+int PosixFileSystem::getAttribute(int fd, const std::string& name, std::string& value) {
+    value.resize(1024);
+    ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+    while (got < 0 && errno == ERANGE) {
+        const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+        if (size < 0) return -1;
+        value.resize(static_cast<std::size_t>(size));
+        got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+    }
+    if (got < 0) return -1;
+    value.resize(static_cast<std::size_t>(got));
+    return 0;
+}
+
+int PosixFileSystem::setAttribute(int fd, const std::string& name, const std::string& value) {
+    return ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0);
+}
+
+int PosixFileSystem::removeAttribute(int fd, const std::string& name) {
+    return ::fremovexattr(fd, name.c_str());
+}
+#endif
 
 }  // namespace krombix

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace krombix {
 
@@ -21,6 +22,7 @@ public:
     virtual int fsync(int fd) = 0;
     virtual int ftruncate(int fd, off_t length) = 0;
     virtual int fchmod(int fd, mode_t mode) = 0;
+    virtual int fchown(int fd, uid_t owner, gid_t group) = 0;
     virtual int fstat(int fd, struct stat& info) = 0;
     virtual int stat(const std::string& path, struct stat& info) = 0;
     virtual int lstat(const std::string& path, struct stat& info) = 0;
@@ -28,6 +30,14 @@ public:
     virtual int readLink(const std::string& path, std::string& target) = 0;
     virtual int rename(const std::string& from, const std::string& to) = 0;
     virtual int unlink(const std::string& path) = 0;
+    // The names in a folder, "." and ".." left out.
+    virtual int listFolder(const std::string& path, std::vector<std::string>& names) = 0;
+
+    // Extended attributes (the POSIX ACL among them). A file system without them lists none.
+    virtual int listAttributes(int fd, std::vector<std::string>& names) = 0;
+    virtual int getAttribute(int fd, const std::string& name, std::string& value) = 0;
+    virtual int setAttribute(int fd, const std::string& name, const std::string& value) = 0;
+    virtual int removeAttribute(int fd, const std::string& name) = 0;
 };
 
 // The real file system. Tests derive from it and override the calls they want to fail.
@@ -40,12 +50,18 @@ public:
     int fsync(int fd) override;
     int ftruncate(int fd, off_t length) override;
     int fchmod(int fd, mode_t mode) override;
+    int fchown(int fd, uid_t owner, gid_t group) override;
     int fstat(int fd, struct stat& info) override;
     int stat(const std::string& path, struct stat& info) override;
     int lstat(const std::string& path, struct stat& info) override;
     int readLink(const std::string& path, std::string& target) override;
     int rename(const std::string& from, const std::string& to) override;
     int unlink(const std::string& path) override;
+    int listFolder(const std::string& path, std::vector<std::string>& names) override;
+    int listAttributes(int fd, std::vector<std::string>& names) override;
+    int getAttribute(int fd, const std::string& name, std::string& value) override;
+    int setAttribute(int fd, const std::string& name, const std::string& value) override;
+    int removeAttribute(int fd, const std::string& name) override;
 };
 
 }  // namespace krombix

@@ -3,15 +3,15 @@
 #include <fcntl.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <random>
 #include <utility>
 
 #include "services/failure.h"
 #include "services/file_checks.h"
+#include "services/file_identity.h"
 #include "services/file_name.h"
 #include "services/file_system.h"
 #include "services/os_error_mapping.h"
+#include "services/temporary_files.h"
 #include "services/write_target.h"
 
 namespace krombix {
@@ -19,14 +19,6 @@ namespace krombix {
 namespace {
 
 constexpr int kNewFileAttempts = 100;
-constexpr mode_t kPermissionBits = 0777;
-
-std::string newFileName(const std::string& folder) {
-    static std::mt19937_64 generator{std::random_device{}()};
-    char suffix[17];
-    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(generator()));
-    return joinPath(folder, std::string(".krombix-") + suffix + ".tmp");
-}
 
 struct NewFile {
     int fd = -1;
@@ -38,14 +30,19 @@ struct NewFile {
 NewFile createNewFile(FileSystem& fileSystem, const std::string& folder, mode_t mode) {
     NewFile made;
     for (int attempt = 0; attempt < kNewFileAttempts; ++attempt) {
-        made.path = newFileName(folder);
+        made.path = temporaryPath(folder);
         made.fd =
             fileSystem.open(made.path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (made.fd >= 0) return made;
         made.systemError = errno;
         if (made.systemError != EEXIST && made.systemError != EINTR) break;
     }
+    made.path.clear();
     return made;
+}
+
+bool isRefusal(int systemError) {
+    return systemError == EACCES || systemError == EPERM;
 }
 
 // Opening the target for writing, without cutting it, asks the system whether it may be
@@ -61,41 +58,55 @@ int openTargetForWriting(FileSystem& fileSystem, const std::string& path) {
     return fd;
 }
 
+int writeAll(FileSystem& fileSystem, int fd, const char* bytes, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t wrote = fileSystem.write(fd, bytes + done, size - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) return transferFailure(errno);
+        // A write that takes nothing at all has found no room.
+        if (wrote == 0) return error::kDiskFull;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return 0;
+}
+
 }  // namespace
 
-FileWriter::FileWriter(FileSystem& fileSystem, int fd, std::string target, std::string newFile,
-                       std::optional<mode_t> targetMode)
+FileWriter::FileWriter(FileSystem& fileSystem, std::string target, int targetFd, int newFd,
+                       std::string newFile)
     : fileSystem_(fileSystem),
-      fd_(fd),
       target_(std::move(target)),
-      newFile_(std::move(newFile)),
-      targetMode_(targetMode),
-      emptyPending_(newFile_.empty()) {}
+      targetFd_(targetFd),
+      newFd_(newFd),
+      newFile_(std::move(newFile)) {}
 
 std::unique_ptr<FileWriter> FileWriter::open(FileSystem& fileSystem, const std::string& path) {
     WriteTarget target = findWriteTarget(fileSystem, path);
     const std::string folder = splitPath(target.path).folder;
+    removeStaleTemporaries(fileSystem, folder);
     if (!target.existing) {
         NewFile made = createNewFile(fileSystem, folder, 0666);
-        if (made.fd < 0) raiseForPath(fileSystem, made.path, made.systemError, FileAccess::writing);
+        if (made.fd < 0) {
+            raiseForPath(fileSystem, target.path, made.systemError, FileAccess::writing);
+        }
         return std::unique_ptr<FileWriter>(
-            new FileWriter(fileSystem, made.fd, target.path, made.path, std::nullopt));
+            new FileWriter(fileSystem, target.path, -1, made.fd, made.path));
     }
-    const mode_t targetMode = target.existing->st_mode & kPermissionBits;
     const int targetFd = openTargetForWriting(fileSystem, target.path);
-    // Private while it is written; it gets the target's permissions when it takes its place.
-    NewFile made = createNewFile(fileSystem, folder, 0600);
-    if (made.fd >= 0) {
-        fileSystem.close(targetFd);
+    // A rename would leave the file's other names with the old text.
+    if (target.existing->st_nlink > 1) {
         return std::unique_ptr<FileWriter>(
-            new FileWriter(fileSystem, made.fd, target.path, made.path, targetMode));
+            new FileWriter(fileSystem, target.path, targetFd, -1, ""));
     }
-    if (made.systemError == EACCES || made.systemError == EPERM) {
+    // Private while it is written; it becomes what the target is when it takes its place.
+    NewFile made = createNewFile(fileSystem, folder, 0600);
+    if (made.fd >= 0 || isRefusal(made.systemError)) {
         return std::unique_ptr<FileWriter>(
-            new FileWriter(fileSystem, targetFd, target.path, "", targetMode));
+            new FileWriter(fileSystem, target.path, targetFd, made.fd, made.path));
     }
     fileSystem.close(targetFd);
-    raiseForPath(fileSystem, made.path, made.systemError, FileAccess::writing);
+    raiseForPath(fileSystem, target.path, made.systemError, FileAccess::writing);
 }
 
 int FileWriter::writeLine(std::string_view text) {
@@ -107,6 +118,8 @@ int FileWriter::writeLine(std::string_view text) {
 }
 
 int FileWriter::put(char byte) {
+    if (replacesTarget()) text_.push_back(byte);
+    if (writesInPlace()) return 0;
     if (count_ == buffer_.size()) {
         if (const int failed = writeOut()) return failed;
     }
@@ -114,43 +127,58 @@ int FileWriter::put(char byte) {
     return 0;
 }
 
-int FileWriter::cutPendingTarget() {
-    if (!emptyPending_) return 0;
-    if (fileSystem_.ftruncate(fd_, 0) != 0) return transferFailure(errno);
-    emptyPending_ = false;
-    return 0;
-}
-
 int FileWriter::writeOut() {
-    if (const int failed = cutPendingTarget()) return failed;
-    std::size_t done = 0;
-    while (done < count_) {
-        const ssize_t wrote = fileSystem_.write(fd_, buffer_.data() + done, count_ - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) return transferFailure(errno);
-        // A write that takes nothing at all has found no room.
-        if (wrote == 0) return error::kDiskFull;
-        done += static_cast<std::size_t>(wrote);
-    }
-    count_ = 0;
-    return 0;
+    const int failed = writeAll(fileSystem_, newFd_, buffer_.data(), count_);
+    if (failed == 0) count_ = 0;
+    return failed;
 }
 
 int FileWriter::commit() {
-    if (const int failed = writeOut()) return failed;
-    if (fileSystem_.fsync(fd_) != 0) return transferFailure(errno);
-    if (!writesInPlace() && targetMode_) fileSystem_.fchmod(fd_, *targetMode_);
-    const int fd = fd_;
-    fd_ = -1;
-    if (fileSystem_.close(fd) != 0) return transferFailure(errno);
-    if (writesInPlace()) return 0;
-    return replaceTarget();
+    if (!writesInPlace()) return commitNewFile();
+    return writeInPlace();
 }
 
-int FileWriter::replaceTarget() {
-    if (fileSystem_.rename(newFile_, target_) != 0) return transferFailure(errno);
+int FileWriter::commitNewFile() {
+    if (const int failed = writeOut()) return failed;
+    if (replacesTarget() && !canReplaceTarget()) {
+        dropNewFile();
+        return writeInPlace();
+    }
+    if (fileSystem_.fsync(newFd_) != 0) return transferFailure(errno);
+    const int fd = std::exchange(newFd_, -1);
+    if (fileSystem_.close(fd) != 0) return transferFailure(errno);
+    if (fileSystem_.rename(newFile_, target_) != 0) {
+        const int systemError = errno;
+        // A sticky folder refuses to let another user's file be replaced, but it may be written.
+        if (!replacesTarget() || !isRefusal(systemError)) return transferFailure(systemError);
+        dropNewFile();
+        return writeInPlace();
+    }
     newFile_.clear();
     syncFolder();
+    discard();
+    return 0;
+}
+
+// Set last, since writing clears set-id bits; the target is looked at as it is now.
+bool FileWriter::canReplaceTarget() {
+    struct stat target {};
+    if (fileSystem_.fstat(targetFd_, target) != 0 || target.st_nlink > 1) return false;
+    return keepIdentity(fileSystem_, targetFd_, target, newFd_);
+}
+
+// The text goes down in one write from the start, so that a failure before it leaves the target
+// as it was; a failure part-way through it cannot be undone.
+int FileWriter::writeInPlace() {
+    if (const int failed = writeAll(fileSystem_, targetFd_, text_.data(), text_.size())) {
+        return failed;
+    }
+    if (fileSystem_.ftruncate(targetFd_, static_cast<off_t>(text_.size())) != 0) {
+        return transferFailure(errno);
+    }
+    if (fileSystem_.fsync(targetFd_) != 0) return transferFailure(errno);
+    const int fd = std::exchange(targetFd_, -1);
+    if (fileSystem_.close(fd) != 0) return transferFailure(errno);
     return 0;
 }
 
@@ -163,11 +191,17 @@ void FileWriter::syncFolder() noexcept {
     fileSystem_.close(folderFd);
 }
 
-void FileWriter::discard() noexcept {
-    if (fd_ >= 0) fileSystem_.close(fd_);
-    fd_ = -1;
-    if (!writesInPlace()) fileSystem_.unlink(newFile_);
+void FileWriter::dropNewFile() noexcept {
+    if (newFd_ >= 0) fileSystem_.close(newFd_);
+    newFd_ = -1;
+    if (!newFile_.empty()) fileSystem_.unlink(newFile_);
     newFile_.clear();
+}
+
+void FileWriter::discard() noexcept {
+    dropNewFile();
+    if (targetFd_ >= 0) fileSystem_.close(targetFd_);
+    targetFd_ = -1;
 }
 
 }  // namespace krombix

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <sys/types.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,10 +12,13 @@ namespace krombix {
 
 class FileSystem;
 
-// Writes a file through a 512-byte buffer without putting the file it replaces at risk: the
-// text goes to a new file beside the target, which takes the target's place only once all of
-// it is on disk. Where the folder takes no new file but the target is writable, the target
-// itself is cut to length zero at the first write-out and rewritten.
+// Writes a file without putting the file it replaces at risk. The text goes through a 512-byte
+// buffer to a new file beside the target, which takes the target's place only once all of it is
+// on disk and it has become what the target was: owner, group, mode bits, extended attributes.
+// Where that cannot be (the folder takes no new file or refuses the rename, the target has other
+// links, or what it is cannot be given to a new file), the target is rewritten in place at
+// commit: its whole text in one go, then cut to that length and flushed. Until then the target
+// is not touched.
 class FileWriter {
 public:
     // Raises the opening failures.
@@ -35,23 +37,26 @@ public:
     void markFailed(int number) { failure_ = number; }
 
 private:
-    FileWriter(FileSystem& fileSystem, int fd, std::string target, std::string newFile,
-               std::optional<mode_t> targetMode);
+    FileWriter(FileSystem& fileSystem, std::string target, int targetFd, int newFd,
+               std::string newFile);
     [[nodiscard]] int put(char byte);
     [[nodiscard]] int writeOut();
-    [[nodiscard]] int cutPendingTarget();
-    [[nodiscard]] int replaceTarget();
+    [[nodiscard]] int commitNewFile();
+    [[nodiscard]] int writeInPlace();
+    [[nodiscard]] bool canReplaceTarget();
+    void dropNewFile() noexcept;
     void syncFolder() noexcept;
     bool writesInPlace() const { return newFile_.empty(); }
+    bool replacesTarget() const { return targetFd_ >= 0; }
 
     FileSystem& fileSystem_;
-    int fd_;
     std::string target_;
+    int targetFd_;  // the target, open for writing, when there is one
+    int newFd_;
     std::string newFile_;  // empty when writing in place
-    std::optional<mode_t> targetMode_;
+    std::string text_;     // all that was written, kept while there is a target to write in place
     std::array<char, 512> buffer_{};
     std::size_t count_ = 0;
-    bool emptyPending_;
     int failure_ = 0;
 };
 

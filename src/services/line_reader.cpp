@@ -1,5 +1,6 @@
 #include "services/line_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "services/failure.h"
@@ -10,45 +11,59 @@ namespace krombix {
 
 namespace {
 constexpr int kEndOfFileCharacter = 26;
+
+// A byte that goes into the line as it is.
+bool isPlain(unsigned char c) {
+    return c != 0 && c != '\n' && c != '\r' && c != kEndOfFileCharacter;
 }
+
+}  // namespace
 
 LineReader::~LineReader() {
     fileSystem_.close(fd_);
 }
 
 std::string LineReader::readLine() {
-    if (peekCharacter() < 0) raiseFailure(error::kInputPastEndOfFile);
     std::string line;
-    for (int c = peekCharacter(); c >= 0; c = peekCharacter()) {
-        ++count_;
-        if (c == '\n') break;
-        if (c == '\r') {
-            if (peekCharacter() == '\n') ++count_;
-            break;
+    std::size_t taken = 0;  // bytes of this line so far, NULs included
+    for (int c = peekByte(); c >= 0; c = peekByte()) {
+        if (taken == kLongestLine) raiseFailure(error::kLineBufferOverflow);
+        if (c == '\n' || c == '\r') {
+            ++count_;
+            if (c == '\r' && peekByte() == '\n') ++count_;
+            return line;
         }
-        if (line.size() < kLongestLine) line.push_back(static_cast<char>(c));
+        if (c == 0) {
+            ++count_;
+            ++taken;
+            continue;
+        }
+        const std::size_t run = plainRun(kLongestLine - taken);
+        line.append(buffer_.data() + count_, run);
+        count_ += run;
+        taken += run;
     }
+    // NULs alone before the end of the file are no line.
+    if (line.empty()) raiseFailure(error::kInputPastEndOfFile);
     return line;
 }
 
-int LineReader::peekCharacter() {
-    while (!atEnd_) {
-        if (count_ == filled_) {
-            fillBuffer();
-            continue;
-        }
-        const auto c = static_cast<unsigned char>(buffer_[count_]);
-        if (c == 0) {
-            ++count_;
-            continue;
-        }
-        if (c == kEndOfFileCharacter) {
-            atEnd_ = true;
-            break;
-        }
-        return c;
+std::size_t LineReader::plainRun(std::size_t most) const {
+    const std::size_t end = std::min(filled_, count_ + most);
+    std::size_t at = count_;
+    while (at < end && isPlain(static_cast<unsigned char>(buffer_[at]))) ++at;
+    return at - count_;
+}
+
+int LineReader::peekByte() {
+    if (!atEnd_ && count_ == filled_) fillBuffer();
+    if (atEnd_) return -1;
+    const auto c = static_cast<unsigned char>(buffer_[count_]);
+    if (c == kEndOfFileCharacter) {
+        atEnd_ = true;
+        return -1;
     }
-    return -1;
+    return c;
 }
 
 void LineReader::fillBuffer() {

@@ -9,11 +9,12 @@ namespace krombix {
 class FileSystem;
 
 // Reads an open file line by line through a 512-byte buffer. A line ends at CR LF, CR or LF;
-// character 26 ends the file; NUL bytes are dropped. Raises 62 when no character is left.
+// character 26 ends the file; NUL bytes are dropped. Raises 62 when no character is left, and
+// 23 for a line whose end is not among its first `kLongestLine` bytes, so that a file that never
+// ends (a sparse file of NULs, a /proc file that reads forever) is given up at once.
 class LineReader {
 public:
-    // Longer lines keep this many bytes; the rest of the line is dropped.
-    static constexpr std::size_t kLongestLine = 32767;
+    static constexpr std::size_t kLongestLine = std::size_t{1} << 20;  // bytes, NULs counted
 
     LineReader(FileSystem& fileSystem, int fd) : fileSystem_(fileSystem), fd_(fd) {}
     LineReader(const LineReader&) = delete;
@@ -23,7 +24,10 @@ public:
     std::string readLine();
 
 private:
-    int peekCharacter();  // -1 at the end of the file
+    int peekByte();  // -1 at the end of the file
+    // How many bytes from the next one on, at most `most`, the buffer holds before one that
+    // ends a line or the file or is dropped.
+    std::size_t plainRun(std::size_t most) const;
     void fillBuffer();
 
     FileSystem& fileSystem_;

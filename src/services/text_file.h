@@ -20,7 +20,8 @@ public:
     TextFiles& operator=(const TextFiles&) = delete;
 
     void openForReading(int number, std::string_view name);
-    // The new contents go to a file beside the target, which replaces it only at `close`.
+    // The new contents go to a file beside the target, which replaces it only at `close`; or,
+    // where a new file cannot be what the target is, to the target itself, all of it at `close`.
     void openForWriting(int number, std::string_view name);
     void writeLine(int number, std::string_view text);  // the text, then CR LF
     // The next line without its line end (CR LF, CR or LF); 62 past the last line.

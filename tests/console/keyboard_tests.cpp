@@ -82,8 +82,8 @@ struct EntryRig {
     HeadlessMachine machine;
     VgaDisplay display{machine};
     TextGrid grid{display};
-    TonePlayer tones{machine};
     EndSteps endSteps;
+    TonePlayer tones{machine, endSteps};
     Keyboard keyboard{machine, display, grid, tones, endSteps};
     bool endStepsRan = false;
     Instant nextKeyTime{0};

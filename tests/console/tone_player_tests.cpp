@@ -24,7 +24,8 @@ int failureNumberOf(const std::function<void()>& action) {
 class Tones : public ::testing::Test {
 protected:
     HeadlessMachine machine;
-    TonePlayer player{machine};
+    EndSteps endSteps;
+    TonePlayer player{machine, endSteps};
     const Instant tick = ticksToDuration(1);
     const Instant fiveTicks = ticksToDuration(5);
 };

@@ -53,5 +53,15 @@ TEST(FatalEnd, AtTheConsoleWaitsForAKeyThatWasNotAlreadyWaiting) {
               std::string::npos);
 }
 
+// A signal while the report waits for its key must not leave the program spinning there.
+TEST(FatalEnd, AskedToEndWhileWaitingForTheKeyItEndsThen) {
+    FatalEndRun run;
+    run.machine.setStandardStreamsAreConsole(true);
+    run.machine.requestEndAt(std::chrono::seconds(2));
+    run.run(Failure{5, 0});
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.machine.now(), std::chrono::seconds(2));
+}
+
 }  // namespace
 }  // namespace krombix

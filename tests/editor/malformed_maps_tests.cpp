@@ -24,7 +24,7 @@ using testing::Scenario;
 using testing::TemporaryFolder;
 
 constexpr std::string_view kReadFailure = "UNABLE TO READ FILE FROM DISK - HIT ANY KEY";
-constexpr std::size_t kLongestLine = 32767;
+constexpr std::size_t kLongestLine = std::size_t{1} << 20;
 
 // What the load rules make of a file, worked out apart from the program's reader: lines end at
 // CR LF, CR or LF, character 26 ends the file, NUL bytes are dropped, the first three runs of
@@ -34,26 +34,23 @@ struct ExpectedLoad {
     PaletteTable working, loaded;
 };
 
+// The lines up to the first that fails: one whose end is not among its first kLongestLine bytes
+// (NULs counted), or NULs alone at the end of the file.
 std::vector<std::string> linesOf(std::string_view bytes) {
-    std::string content;
-    for (char ch : bytes) {
-        if (ch == 26) break;
-        if (ch != 0) content += ch;
-    }
+    const std::string_view content = bytes.substr(0, bytes.find('\x1a'));
     std::vector<std::string> lines;
     std::size_t at = 0;
     while (at < content.size()) {
+        const std::size_t end = std::min(content.find_first_of("\r\n", at), content.size());
+        const bool hasEnd = end < content.size();
+        if (end - at > (hasEnd ? kLongestLine - 1 : kLongestLine)) break;
         std::string line;
-        while (at < content.size() && content[at] != '\r' && content[at] != '\n') {
-            if (line.size() < kLongestLine) line += content[at];
-            ++at;
+        for (std::size_t i = at; i < end; ++i) {
+            if (content[i] != 0) line += content[i];
         }
-        if (at < content.size() && content[at] == '\r')
-            ++at;
-        else if (at < content.size())
-            ++at;
-        if (at < content.size() && content[at - 1] == '\r' && content[at] == '\n') ++at;
+        if (!hasEnd && line.empty()) break;
         lines.push_back(std::move(line));
+        at = end + (content.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
 }
@@ -172,7 +169,7 @@ public:
         if (kind < 45) return mapFile(256 + pick(60));
         if (kind < 60) return mutated(mapFile(256));
         if (kind < 62) return mapFile(pick(3)) + std::string(50000 + pick(100000), '7') + "\r\n";
-        if (kind < 64) return std::string(100000, ' ') + "1 2 3\r\n" + mapFile(255);
+        if (kind < 64) return linePastBlanks(kLongestLine - 12 + pick(12)) + mapFile(255);
         if (kind < 72) return withNuls(mapFile(256));
         if (kind < 78)
             return mapFile(pick(256)) + std::string(400, '9') + " 1 2\r\n" + mapFile(256);
@@ -227,6 +224,10 @@ private:
             default:
                 return text.insert(at, randomBytes(pick(40)));
         }
+    }
+    // Near the longest line that is read, so that some fit and some do not.
+    std::string linePastBlanks(std::size_t count) {
+        return std::string(count, pick(2) == 0 ? ' ' : '\0') + "1 2 3\r\n";
     }
     std::string withNuls(std::string text) {
         for (std::size_t i = 0; i < 40 && !text.empty(); ++i)

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "services/file_system.h"
 #include "services/text_file.h"
@@ -127,6 +128,18 @@ TEST_P(SaveKillTest, OldFileStaysWholeAndInPlace) {
 TEST_P(SaveKillTest, NoPartFileAppearsUnderTheNewName) {
     killSaveWhilePaused();
     EXPECT_FALSE(std::filesystem::exists(target_));
+}
+
+// The killed save's new file would stay beside the palette for good.
+TEST_P(SaveKillTest, TheNextSaveRemovesWhatTheKilledOneLeft) {
+    killSaveWhilePaused();
+    TextFiles files;
+    saveNewPalette(files, target_);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"palette.map"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Pauses, SaveKillTest,

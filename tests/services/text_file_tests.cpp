@@ -248,11 +248,11 @@ TEST_F(TextFileTest, LinesEndAtAnyLineEndAndTheFileAtItsEndMark) {
     }
 }
 
-TEST_F(TextFileTest, LinesLongerThanATextKeepTheirStartAndNeverBreakWhenWritten) {
+TEST_F(TextFileTest, LongLinesAreReadWholeAndNeverBreakWhenWritten) {
     writeBytes(pathOf("long.map"), std::string(100000, ' ') + "\r\nnext\r\n");
     TextFiles files;
     files.openForReading(1, pathOf("long.map"));
-    EXPECT_EQ(files.readLine(1), std::string(32767, ' '));
+    EXPECT_EQ(files.readLine(1), std::string(100000, ' '));
     EXPECT_EQ(files.readLine(1), "next");
     files.close(1);
 

@@ -1,5 +1,7 @@
 #include "platform/headless/headless_machine.h"
 
+#include <algorithm>
+
 namespace krombix {
 
 void HeadlessMachine::type(std::string_view text) {
@@ -33,17 +35,19 @@ std::optional<Key> HeadlessMachine::nextKey() {
 
 void HeadlessMachine::waitForInput(std::optional<Instant> deadline) {
     ++waits_;
-    if (keyDue()) return;
+    if (keyDue() || endRequested()) return;
     std::optional<Instant> wake = deadline;
-    if (!script_.empty()) {
-        Instant keyTime = *script_.front().at;
-        wake = wake ? std::min(*wake, keyTime) : keyTime;
+    for (const std::optional<Instant> event :
+         {script_.empty() ? std::nullopt : script_.front().at, endAt_}) {
+        if (event) wake = wake ? std::min(*wake, *event) : *event;
     }
     if (!wake) throw ScriptExhausted{};
     if (*wake > now_) now_ = *wake;
 }
 
+// A sleep ends early when the program is asked to end meanwhile.
 void HeadlessMachine::sleepUntil(Instant deadline) {
+    if (endAt_ && *endAt_ > now_) deadline = std::min(deadline, *endAt_);
     if (deadline > now_) now_ = deadline;
 }
 

@@ -35,6 +35,8 @@ public:
     void pressKey(Key key) { script_.push_back({key, std::nullopt}); }
     void pressKeyAt(Key key, Instant at) { script_.push_back({key, at}); }
     void type(std::string_view text);  // each byte as an ordinary key
+    // The program is asked from outside to end at this time, as by a signal.
+    void requestEndAt(Instant at) { endAt_ = at; }
 
     // Machine.
     bool hasGraphicsMode() const override { return hasGraphics_; }
@@ -44,6 +46,7 @@ public:
     void waitForInput(std::optional<Instant> deadline) override;
     Instant now() const override { return now_; }
     void sleepUntil(Instant deadline) override;
+    bool endRequested() const override { return endAt_ && *endAt_ <= now_; }
     void startTone(int frequency, Instant duration) override;
     void stopTone() override;
     void consoleBeep() override { beeps_.push_back(now_); }
@@ -77,6 +80,7 @@ private:
     bool streamsAreConsole_ = false;
     std::deque<ScriptedKey> script_;
     Instant now_{0};
+    std::optional<Instant> endAt_;
     std::vector<ToneRecord> tones_;
     std::vector<Instant> beeps_;
     std::vector<Instant> toneStops_;

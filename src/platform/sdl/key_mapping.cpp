@@ -1,6 +1,7 @@
 #include "platform/sdl/key_mapping.h"
 
 #include "services/cp437.h"
+#include "services/utf8.h"
 
 namespace krombix {
 
@@ -136,41 +137,16 @@ std::optional<Key> keyForKeyPress(SDL_Keycode key, std::uint16_t modifiers) {
     return std::nullopt;
 }
 
-namespace {
-
-// One code point from the front of `text`, or nothing for a malformed sequence; `length` gets
-// the bytes it took (at least one, so that bad bytes are skipped).
-std::optional<char32_t> takeCodePoint(std::string_view text, std::size_t& length) {
-    auto lead = static_cast<std::uint8_t>(text[0]);
-    length = 1;
-    if (lead < 0x80) return lead;
-    std::size_t extra = (lead >> 5) == 0x6    ? 1
-                        : (lead >> 4) == 0xE  ? 2
-                        : (lead >> 3) == 0x1E ? 3
-                                              : 0;
-    if (extra == 0 || extra >= text.size()) return std::nullopt;
-    char32_t c = lead & (0x3Fu >> extra);
-    for (std::size_t k = 1; k <= extra; ++k) {
-        auto next = static_cast<std::uint8_t>(text[k]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        c = (c << 6) | (next & 0x3Fu);
-    }
-    length = extra + 1;
-    return c;
-}
-
-}  // namespace
-
 std::vector<Key> keysForText(std::string_view utf8) {
     std::vector<Key> keys;
     while (!utf8.empty()) {
-        std::size_t length = 1;
-        auto c = takeCodePoint(utf8, length);
+        const Utf8Character character = takeUtf8Character(utf8);
+        // Text input brings whole characters: one cut short at the end is no UTF-8 either.
+        const std::size_t length = character.length == 0 ? utf8.size() : character.length;
         utf8.remove_prefix(length);
-        if (!c) continue;
-        auto code = unicodeToCp437(*c);
+        const std::uint8_t code = toCp437OrQuestionMark(character.codePoint.value_or(U'?'));
         // Control characters would act as editing keys; text input never means them.
-        if (code && *code >= 32) keys.push_back(ordinaryKey(*code));
+        if (code >= 32) keys.push_back(ordinaryKey(code));
     }
     return keys;
 }

@@ -15,7 +15,8 @@ namespace krombix {
 // input instead (letters, digits, signs) or that a PC keyboard does not report on its own.
 std::optional<Key> keyForKeyPress(SDL_Keycode key, std::uint16_t modifiers);
 
-// The ordinary keys for typed UTF-8 text. Characters that code page 437 lacks are dropped.
+// The ordinary keys for typed UTF-8 text. A character that code page 437 lacks, and bytes that
+// are no UTF-8, give '?'.
 std::vector<Key> keysForText(std::string_view utf8);
 
 }  // namespace krombix

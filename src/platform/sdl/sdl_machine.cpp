@@ -11,10 +11,13 @@
 #include <future>
 #include <thread>
 
+#include "platform/sdl/display_loss.h"
+#include "platform/sdl/end_signal_wakeup.h"
 #include "platform/sdl/frame_converter.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/signals/end_signals.h"
 #include "platform/vga_font.h"
 
 namespace krombix {
@@ -37,12 +40,18 @@ public:
     SdlMachine(std::unique_ptr<SdlWindow> window, std::future<std::unique_ptr<SdlAudio>> audio)
         : window_(std::move(window)), pendingAudio_(std::move(audio)) {
         SDL_StartTextInput();
+        display_loss::watch();
+        end_signals::arm();
+        wakeup_ = std::make_unique<EndSignalWakeup>();
     }
+    // A signal that ended the program ends the process here, once the window is gone.
     ~SdlMachine() override {
         awaitAudio();
         audio_.reset();
         window_.reset();
+        wakeup_.reset();
         SDL_Quit();
+        end_signals::release();
     }
 
     bool hasGraphicsMode() const override { return true; }
@@ -55,6 +64,7 @@ public:
     }
 
     void finish(const ScreenImage&) override {
+        display_loss::setEndSteps(nullptr);
         awaitAudio();
         if (audio_) audio_->drain(std::chrono::seconds(1));
         audio_.reset();
@@ -71,7 +81,7 @@ public:
 
     void waitForInput(std::optional<Instant> deadline) override {
         pumpEvents();
-        if (!keys_.empty()) return;
+        if (!keys_.empty() || endRequested()) return;
         if (!window_) {
             // After the window has closed no key can come: only the deadline ends the wait.
             if (deadline) sleepWithoutEvents(*deadline);
@@ -95,7 +105,8 @@ public:
             sleepWithoutEvents(deadline);
             return;
         }
-        for (Instant left = deadline - now(); left.count() > 0; left = deadline - now()) {
+        for (Instant left = deadline - now(); left.count() > 0 && !endRequested();
+             left = deadline - now()) {
             if (left < std::chrono::milliseconds(2)) {
                 std::this_thread::sleep_for(left);
             } else {
@@ -103,6 +114,9 @@ public:
             }
         }
     }
+
+    bool endRequested() const override { return end_signals::requested(); }
+    void setEndSteps(EndSteps* steps) override { display_loss::setEndSteps(steps); }
 
     void startTone(int frequency, Instant duration) override {
         if (SdlAudio* audio = readyAudio()) audio->startTone(frequency, duration);
@@ -123,7 +137,7 @@ public:
 private:
     static void sleepWithoutEvents(Instant deadline) {
         using Clock = std::chrono::steady_clock;
-        std::this_thread::sleep_until(
+        end_signals::sleepUntil(
             Clock::time_point(std::chrono::duration_cast<Clock::duration>(deadline)));
     }
 
@@ -208,6 +222,7 @@ private:
     FrameConverter converter_{kVgaFont8x16};
     std::deque<Key> keys_;
     bool shown_ = false;
+    std::unique_ptr<EndSignalWakeup> wakeup_;
 };
 
 void setHints() {

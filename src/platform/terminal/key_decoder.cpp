@@ -2,6 +2,7 @@
 
 #include "platform/terminal/sequence_keys.h"
 #include "services/cp437.h"
+#include "services/utf8.h"
 
 namespace krombix {
 
@@ -39,26 +40,6 @@ bool isIntermediateByte(std::uint8_t byte) {
 bool isFinalByte(std::uint8_t byte) {
     return byte >= 0x40 && byte <= 0x7E;
 }
-bool isContinuationByte(std::uint8_t byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-std::size_t utf8Length(std::uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// Overlong forms, surrogates and values past U+10FFFF are refused by the second byte's range.
-bool secondByteFits(std::uint8_t lead, std::uint8_t second) {
-    if (lead == 0xE0) return second >= 0xA0;
-    if (lead == 0xED) return second < 0xA0;
-    if (lead == 0xF0) return second >= 0x90;
-    if (lead == 0xF4) return second < 0x90;
-    return true;
-}
-
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes, Instant now) {
@@ -141,24 +122,13 @@ KeyDecoder::Step KeyDecoder::decodeLinuxFunctionKey(bool timedOut) const {
 }
 
 KeyDecoder::Step KeyDecoder::decodeUtf8(bool timedOut) const {
-    const std::uint8_t lead = byteAt(pending_, 0);
-    const std::size_t length = utf8Length(lead);
-    if (length == 0) return {1, std::nullopt};
-    const std::size_t available = pending_.size() < length ? pending_.size() : length;
-    for (std::size_t index = 1; index < available; ++index) {
-        const std::uint8_t byte = byteAt(pending_, index);
-        if (!isContinuationByte(byte) || (index == 1 && !secondByteFits(lead, byte))) {
-            return {index, std::nullopt};
-        }
+    const Utf8Character character = takeUtf8Character(pending_);
+    std::size_t length = character.length;
+    if (length == 0) {
+        if (!timedOut) return {};
+        length = pending_.size();  // the rest of it never came
     }
-    if (available < length) return timedOut ? Step{available, std::nullopt} : Step{};
-
-    char32_t codePoint = lead & (0x7F >> length);
-    for (std::size_t index = 1; index < length; ++index) {
-        codePoint = (codePoint << 6) | (byteAt(pending_, index) & 0x3F);
-    }
-    const auto code = unicodeToCp437(codePoint);
-    return {length, code ? std::optional<Key>(ordinaryKey(*code)) : std::nullopt};
+    return {length, ordinaryKey(toCp437OrQuestionMark(character.codePoint.value_or(U'?')))};
 }
 
 }  // namespace krombix

@@ -18,8 +18,8 @@ public:
     static constexpr Instant kSequenceTimeout = std::chrono::milliseconds(50);
 
     void feed(std::string_view bytes, Instant now);
-    // The oldest complete key. Sequences that stand for no PC key are swallowed whole, characters
-    // that code page 437 lacks are dropped.
+    // The oldest complete key. Sequences that stand for no PC key are swallowed whole; a character
+    // that code page 437 lacks, and bytes that are no UTF-8, give '?'.
     std::optional<Key> poll(Instant now);
     // When the bytes held back as an unfinished sequence will be taken as they are, if any are.
     std::optional<Instant> sequenceDeadline() const;

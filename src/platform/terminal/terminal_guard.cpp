@@ -16,8 +16,8 @@ constexpr char kLeaveAlternateScreen[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr char kResetAttributes[] = "\x1b[0m\x1b[?7h\x1b[?25h";
 constexpr char kEnterAlternateScreen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
 
-constexpr std::array<int, 9> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                               SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+// The signals that ask the program to end are not among them: it ends through its end steps.
+constexpr std::array<int, 5> kEndingSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr std::array<int, 3> kWatchedSignals = {SIGWINCH, SIGTSTP, SIGCONT};
 
 volatile std::sig_atomic_t armed = 0;

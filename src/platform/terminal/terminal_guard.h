@@ -5,8 +5,9 @@
 namespace krombix::terminal_guard {
 
 // Keeps the terminal's own settings so that every way out of the program gives them back: the
-// normal end, exit(), and the signals that end the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-// SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), each of which then goes on to its former action.
+// normal end, exit(), and the crashes (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), each of which
+// then goes on to its former action. The signals that ask the program to end (SIGTERM and the
+// like) end it through its end steps, which give the terminal back too.
 // SIGTSTP hands the terminal back while the process is stopped and takes it again on SIGCONT.
 // Also watches SIGWINCH. One terminal at a time.
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
-#include <thread>
 
+#include "platform/signals/end_signals.h"
 #include "platform/terminal/cell_frame.h"
 #include "platform/terminal/cell_renderer.h"
 #include "platform/terminal/console_speaker.h"
@@ -88,9 +88,10 @@ public:
     Instant now() const override { return steadyNow(); }
 
     void sleepUntil(Instant deadline) override {
-        std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
+        end_signals::sleepUntil(std::chrono::steady_clock::time_point(
             std::chrono::duration_cast<std::chrono::steady_clock::duration>(deadline)));
     }
+    bool endRequested() const override { return end_signals::requested(); }
 
     // The terminal has no tone generator: tones keep their timing, which the console counts on
     // the clock, but make no sound.

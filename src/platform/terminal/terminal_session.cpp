@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <thread>
 
+#include "platform/signals/end_signals.h"
 #include "platform/terminal/terminal_guard.h"
 
 namespace krombix {
@@ -68,14 +68,17 @@ std::unique_ptr<TerminalSession> TerminalSession::open() {
         terminal_guard::release();
         return nullptr;
     }
+    end_signals::arm();
     sessionOpen = true;
     return std::unique_ptr<TerminalSession>(new TerminalSession());
 }
 
+// A signal that ended the program ends the process here, once the terminal is its own again.
 TerminalSession::~TerminalSession() {
     restore();
     terminal_guard::release();
     sessionOpen = false;
+    end_signals::release();
 }
 
 void TerminalSession::showFullScreen() {
@@ -114,13 +117,15 @@ std::string TerminalSession::readAvailable() {
 void TerminalSession::waitForInput(std::optional<std::chrono::nanoseconds> timeout) {
     if (inputClosed_ || restored_) {
         // Nothing can arrive any more; sleep rather than spin.
-        std::this_thread::sleep_for(timeout ? *timeout
-                                            : std::chrono::nanoseconds(std::chrono::seconds(1)));
+        end_signals::sleepUntil(std::chrono::steady_clock::now() +
+                                timeout.value_or(std::chrono::seconds(1)));
         return;
     }
-    pollfd watched[2] = {{kInput, POLLIN, 0}, {terminal_guard::redrawWakeDescriptor(), POLLIN, 0}};
-    const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
-    const int ready = ::poll(watched, count, timeoutMilliseconds(timeout));
+    // A descriptor of -1 is left out by poll.
+    pollfd watched[3] = {{kInput, POLLIN, 0},
+                         {terminal_guard::redrawWakeDescriptor(), POLLIN, 0},
+                         {end_signals::wakeDescriptor(), POLLIN, 0}};
+    const int ready = ::poll(watched, 3, timeoutMilliseconds(timeout));
     // A hung-up terminal stays readable for ever; waiting on it again would spin.
     if (ready > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))) inputClosed_ = true;
 }

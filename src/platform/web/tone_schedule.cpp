@@ -25,7 +25,7 @@ void ToneSchedule::dropEnded(double now) {
 ToneChange ToneSchedule::place(double now, int frequency, double seconds, bool beep) {
     dropEnded(now);
     ToneChange change;
-    double start = now;
+    double start = now + kLatency;
     const bool follows = !queue_.empty() && !queue_.front().beep &&
                          (queue_.size() > 1 || queue_.front().tone.stop - now <= kFollowSeconds);
     if (follows) {

@@ -29,6 +29,10 @@ class ToneSchedule {
 public:
     static constexpr int kBeepFrequency = 800;
     static constexpr double kBeepSeconds = 0.125;
+    // A tone starts this long after it is asked for, as the window's starts within its audio
+    // buffer: a page woken a little late still finds the tone before it sounding and follows
+    // it, and so does one whose audio clock ran ahead on waking from rest (by about 20 ms).
+    static constexpr double kLatency = 0.04;
 
     ToneChange tone(double now, int frequency, double seconds);
     ToneChange beep(double now);

@@ -4,7 +4,7 @@ set(KROMBIX_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 set(page_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page)
 set(page_files index.html page.js speaker.js folder.js)
 
-add_executable(krombix platform/web/web_main.cpp platform/web/web_machine.cpp)
+add_executable(krombix web_main.cpp platform/web/web_machine.cpp)
 target_link_libraries(krombix PRIVATE krombix_editor krombix_web_logic krombix_warnings)
 set_target_properties(krombix PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KROMBIX_SITE_DIR})
 target_link_options(krombix PRIVATE

@@ -20,12 +20,24 @@ add_test(NAME sdl_save_plays_the_success_tones
 add_test(NAME sdl_window_with_an_audio_device_ends_cleanly
          COMMAND sh ${sdl_e2e_dir}/window_frame_e2e.sh $<TARGET_FILE:krombix>
                  $<TARGET_FILE:headless_frame_tool> $<TARGET_FILE:sdl_frame_compare_tool>)
+add_test(NAME sdl_window_keeps_library_chatter_off_standard_error
+         COMMAND sh ${sdl_e2e_dir}/library_chatter_e2e.sh $<TARGET_FILE:krombix>)
+# A save met during its tones by the end of the X server, or by SIGTERM, still lands whole.
+foreach(how display sigterm)
+    add_test(NAME sdl_save_survives_${how}_during_its_tones
+             COMMAND sh ${sdl_e2e_dir}/save_interrupted_e2e.sh $<TARGET_FILE:krombix> ${how})
+    set_tests_properties(sdl_save_survives_${how}_during_its_tones PROPERTIES
+                         ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" SKIP_RETURN_CODE 77 TIMEOUT 120
+                         LABELS e2e RUN_SERIAL TRUE)
+endforeach()
 # The window's system libraries (D-Bus, the X and audio drivers) leak, and are unloaded before
 # the leak check can name them; the editor's own code is leak-checked by every other test.
 set_tests_properties(sdl_window_shows_the_headless_frame sdl_save_plays_the_success_tones
+                     sdl_window_keeps_library_chatter_off_standard_error
                      PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 set_tests_properties(sdl_window_with_an_audio_device_ends_cleanly PROPERTIES
                      ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
 set_tests_properties(sdl_window_shows_the_headless_frame sdl_save_plays_the_success_tones
                      sdl_window_with_an_audio_device_ends_cleanly
+                     sdl_window_keeps_library_chatter_off_standard_error
                      PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS e2e RUN_SERIAL TRUE)

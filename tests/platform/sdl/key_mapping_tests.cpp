@@ -73,12 +73,13 @@ TEST(KeysForText, GivesCodePage437Characters) {
               (std::vector<Key>{ordinaryKey(130), ordinaryKey(177), ordinaryKey(255)}));
 }
 
-TEST(KeysForText, DropsWhatCodePage437LacksAndBrokenBytes) {
-    // € and an emoji have no code; a lone continuation byte and a cut sequence are skipped.
+TEST(KeysForText, GivesAQuestionMarkForWhatCodePage437LacksAndForBrokenBytes) {
+    // € and an emoji have no code; a lone continuation byte and a cut sequence are no UTF-8.
     EXPECT_EQ(keysForText("\xE2\x82\xAC"
                           "x\xF0\x9F\x98\x80"
                           "\x80y\xC3"),
-              (std::vector<Key>{ordinaryKey('x'), ordinaryKey('y')}));
+              (std::vector<Key>{ordinaryKey('?'), ordinaryKey('x'), ordinaryKey('?'),
+                                ordinaryKey('?'), ordinaryKey('y'), ordinaryKey('?')}));
     // Control characters would act as editing keys.
     EXPECT_TRUE(keysForText("\x1b\t").empty());
 }

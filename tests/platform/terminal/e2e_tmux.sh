@@ -3,7 +3,8 @@
 # and that the terminal is handed back in its normal state.
 #   e2e_tmux.sh <krombix binary> <case>
 #   case: frame | small_terminal | resize | indexed_colours | suspend | sigterm | sighup | sigsegv
-#         | break
+#         | break | typed_names | endless_files | library_chatter | save_sigterm | save_sighup
+#         | save_sigint | save_sigquit | save_in_place_sigterm
 # Exit status 77 means skipped (tmux or perl missing).
 set -u
 
@@ -13,6 +14,7 @@ case_name=${2:?case}
 command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
 command -v perl >/dev/null 2>&1 || { echo "perl not installed: skipped"; exit 77; }
 [ -x "$binary" ] || { echo "no binary at $binary"; exit 1; }
+binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")  # the pane starts elsewhere
 
 unset TMUX  # our own server, even when run from inside tmux
 # tmux and perl read the pane as UTF-8 only in a UTF-8 locale; CI may have none set.
@@ -21,6 +23,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/krombix-e2e.XXXXXX")
 socket="krombix-e2e-$case_name-$$"
 failures=0
 colour_term="COLORTERM=truecolor"
+extra_unset=""
+extra_setting=""
 
 tmx() { tmux -f /dev/null -L "$socket" "$@"; }
 cleanup() {
@@ -34,21 +38,23 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The editor in a pane of the given size. The pane records the editor's process id, then its
-# exit status and the terminal settings it left behind. With job control, an interactive shell
+# The editor in a pane of the given size, in the empty folder $work/files. The pane records the
+# editor's process id, then its exit status and the terminal settings it left behind. With job control, an interactive shell
 # starts it (a stop needs one: without it the process group is orphaned and the kernel ignores
 # stops); readline is off so that the shell leaves the terminal settings alone meanwhile.
 start_editor() {
     local columns=$1 rows=$2 job_control=${3:-}
+    mkdir -p "$work/files"
     cat >"$work/run.sh" <<RUN
 ulimit -c 0
+cd "$work/files"
 sh -c 'echo \$\$ > "$work/pid"; exec "\$0"' "$binary"
 status=\$?
 stty -a > "$work/stty" 2>&1
 echo \$status > "$work/status.tmp" && mv "$work/status.tmp" "$work/status"
 exec sleep 600
 RUN
-    local environment="env -u DISPLAY -u WAYLAND_DISPLAY -u COLORTERM TERM=xterm-256color $colour_term"
+    local environment="env -u DISPLAY -u WAYLAND_DISPLAY -u COLORTERM $extra_unset TERM=xterm-256color $colour_term $extra_setting"
     if [ -n "$job_control" ]; then
         tmx new-session -d -s e2e -x "$columns" -y "$rows" \
             "$environment PS1='$ ' bash --norc --noprofile --noediting -i"
@@ -286,8 +292,188 @@ case_resize() {
     expect_terminal_restored
 }
 
+# Menu moves to the right, Enter, and the answer typed as it stands (UTF-8 included), then Enter.
+run_file_command() {
+    local moves=$1 answer=$2 step
+    for ((step = 0; step < moves; step++)); do tmx send-keys -t e2e Right; done
+    tmx send-keys -t e2e Enter
+    wait_until "the file name question" screen_contains "name of MAP file" || return
+    tmx send-keys -t e2e -l "$answer"
+    tmx send-keys -t e2e Enter
+}
+
+# Answers the failure message with a key; the menu is back at RED afterwards.
+dismiss_failure() {
+    local message=$1 moves_back=$2 step
+    wait_until "$message" screen_contains "$message" || return
+    tmx send-keys -t e2e x
+    wait_until "the message to go" eval '! screen_contains "$message"' || return
+    for ((step = 0; step < moves_back; step++)); do tmx send-keys -t e2e Left; done
+    wait_until "RED highlighted again" cells_equal 14 12 "RED"
+}
+
+folder_listing() { (cd "$work/files" && ls -A); }
+
+# A character that code page 437 cannot hold is typed as '?', so the name is refused as a
+# wildcard. Were it dropped, the user would lose ab.map to a save meant for another name, and a
+# save to 日本.map would write a hidden .map.
+case_typed_names() {
+    start_editor 80 30
+    printf '1 2 3\r\n' >"$work/files/ab.map"
+    wait_for_frame || return
+    local save_failure="UNABLE TO WRITE FILE TO DISK - HIT ANY KEY"
+    local load_failure="UNABLE TO READ FILE FROM DISK - HIT ANY KEY"
+
+    run_file_command 7 "ab€.map" || return
+    wait_until "the typed name" cells_equal 16 32 "ab?.map" || return
+    dismiss_failure "$save_failure" 7 || return
+    run_file_command 7 "日本.map" || return
+    wait_until "the typed name" cells_equal 16 32 "??.map" || return
+    dismiss_failure "$save_failure" 7 || return
+    run_file_command 6 "ab€.map" || return
+    dismiss_failure "$load_failure" 6 || return
+    expect_cells 4 27 " 0 "
+    [ "$(folder_listing)" = "ab.map" ] || fail "the folder holds: $(folder_listing | tr '\n' ' ')"
+    [ "$(cat "$work/files/ab.map")" = $'1 2 3\r' ] || fail "ab.map was changed"
+
+    # In ray#, the mark ends the number: 1€5 is 1, accepted, not 15, refused.
+    local step
+    for step in 1 2 3 4 5; do tmx send-keys -t e2e Right; done
+    wait_until "ray# to be highlighted" cells_equal 14 41 "RAY#" || return
+    tmx send-keys -t e2e Enter
+    wait_until "the red question" screen_contains "ray trace RED value?" || return
+    tmx send-keys -t e2e -l "1€5"
+    tmx send-keys -t e2e Enter
+    wait_until "the green question" screen_contains "ray trace GREEN value?" || return
+    tmx send-keys -t e2e 0 Enter
+    wait_until "the blue question" screen_contains "ray trace BLUE value?" || return
+    tmx send-keys -t e2e 0 Enter
+    wait_until "red at 63" cells_equal 4 27 " 63 " || return
+    tmx send-keys -t e2e Escape
+    expect_status 0
+}
+
+# Bytes the editor has read from files and the terminal so far.
+bytes_read() { awk '/^rchar:/ { print $2 }' "/proc/$(cat "$work/pid")/io"; }
+
+# A file of NULs with no end in sight fails at once; a line of 32,767 blanks before its
+# numbers loads them whole (it used to be cut to its blanks, losing the entry).
+case_endless_files() {
+    start_editor 80 30
+    truncate -s 2G "$work/files/nuls.map"
+    {
+        printf '%32767s10 20 30\r\n' ''
+        for ((entry = 1; entry < 256; entry++)); do printf '0 0 0\r\n'; done
+    } >"$work/files/blanks.map"
+    wait_for_frame || return
+    local load_failure="UNABLE TO READ FILE FROM DISK - HIT ANY KEY"
+    local most=$((64 * 1024 * 1024))
+
+    run_file_command 6 "nuls.map" || return
+    wait_until "the read failure" screen_contains "$load_failure" || return
+    [ "$(bytes_read)" -lt "$most" ] || fail "read $(bytes_read) bytes of a file of NULs"
+    dismiss_failure "$load_failure" 6 || return
+    run_file_command 6 "/proc/self/pagemap" || return
+    wait_until "the read failure" screen_contains "$load_failure" || return
+    [ "$(bytes_read)" -lt $((2 * most)) ] || fail "read $(bytes_read) bytes of pagemap"
+    dismiss_failure "$load_failure" 6 || return
+
+    run_file_command 6 "blanks.map" || return
+    wait_until "the palette name" screen_contains "BLANKS.MAP" || return
+    expect_cells 10 56 " 10  20  30 "
+    run_file_command 1 "out.map" || return  # PSAVE is next to PLOAD
+    wait_until "the saved file" test -s "$work/files/out.map" || return
+    sleep 0.5  # the tones, then the close
+    [ "$(head -n 1 "$work/files/out.map")" = $'10 20 30\r' ] ||
+        fail "entry 0 saved as '$(head -n 1 "$work/files/out.map")'"
+    tmx send-keys -t e2e Escape
+    expect_status 0
+}
+
+# With a display that names no server the window cannot open and the terminal is used; what
+# the libraries said on trying must not be left on the user's terminal.
+case_library_chatter() {
+    local display=90
+    while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+        display=$((display + 1))
+    done
+    extra_unset="-u XDG_RUNTIME_DIR"
+    extra_setting="DISPLAY=:$display"
+    start_editor 80 30
+    wait_for_frame || return
+    tmx send-keys -t e2e Escape
+    expect_status 0
+    [ -z "$(screen_text | tr -d ' \n')" ] ||
+        fail "left on the terminal: $(screen_text | tr -s ' \n' ' ')"
+}
+
+# A save's 256 lines are written at once, then nine tones of a tick each sound before the file
+# is closed. A signal in those tones must not lose the save: the user would lose the palette
+# just saved and, writing in place, the old one too.
+old_palette() { for _ in $(seq 256); do printf '1 2 3\r\n'; done; }
+new_palette() { for _ in $(seq 256); do printf '0 0 0\r\n'; done; }
+
+# Whether the editor has the file open: in place there is no new file to see.
+editor_has_open() { ls -l "/proc/$(cat "$work/pid")/fd" 2>/dev/null | grep -qF -- "$1"; }
+new_file_beside() { ls -a "$1" | grep -q '^\.krombix-.*\.tmp$'; }
+
+# save_signal <signal> <status> [in_place]: in place, the editor runs as nobody in a folder
+# that nobody may not write, on a file that nobody owns.
+save_signal() {
+    local signal=$1 status=$2 in_place=${3:-}
+    local folder="$work/maps" target="$work/maps/saved.map"
+    mkdir "$folder"
+    old_palette >"$target"
+    chmod 0640 "$target"
+    if [ -n "$in_place" ]; then
+        [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null 2>&1 || { echo "needs root and setpriv: skipped"; exit 77; }
+        chmod 0755 "$work" "$folder"
+        chown nobody "$target"
+        binary_as_nobody="$work/as-nobody.sh"
+        printf '#!/bin/sh\nexec setpriv --reuid=nobody --regid=nogroup --clear-groups "%s"\n' "$binary" >"$binary_as_nobody"
+        chmod 0755 "$binary_as_nobody"
+        binary=$binary_as_nobody
+    fi
+    local owner_before
+    owner_before=$(stat -c '%u:%g %a %i' "$target")
+    start_editor 80 30
+    wait_for_frame || return
+    local step
+    for step in 1 2 3 4 5 6 7; do tmx send-keys -t e2e Right; done
+    wait_until "psave to be highlighted" cells_equal 14 54 "PSAVE" || return
+    tmx send-keys -t e2e Enter
+    wait_until "the file name question" screen_contains "name of MAP file to save as?" || return
+    tmx send-keys -t e2e -l "$target"
+    tmx send-keys -t e2e Enter
+    if [ -n "$in_place" ]; then
+        wait_until "the save to open its file" editor_has_open "$target" || return
+    else
+        wait_until "the new file beside the target" new_file_beside "$folder" || return
+    fi
+    kill -"$signal" "$(cat "$work/pid")"
+    expect_status "$status"
+    expect_terminal_restored
+    cmp -s "$target" <(new_palette) || fail "the saved file holds $(wc -c <"$target") bytes, not the new palette"
+    local owner_after
+    owner_after=$(stat -c '%u:%g %a %i' "$target")
+    if [ -n "$in_place" ]; then
+        [ "$owner_after" = "$owner_before" ] || fail "owner, mode or file changed: $owner_before -> $owner_after"
+    else
+        [ "${owner_after% *}" = "${owner_before% *}" ] || fail "owner or mode changed: $owner_before -> $owner_after"
+    fi
+    [ "$(ls -A "$folder")" = "saved.map" ] || fail "the folder holds: $(ls -A "$folder" | tr '\n' ' ')"
+}
+
+case_save_sigterm() { save_signal TERM 143; }
+case_save_sighup() { save_signal HUP 129; }
+case_save_sigint() { save_signal INT 130; }
+case_save_sigquit() { save_signal QUIT 131; }
+case_save_in_place_sigterm() { save_signal TERM 143 in_place; }
+
 case "$case_name" in
-    frame | small_terminal | resize | indexed_colours | suspend | sigterm | sighup | sigsegv | break)
+    frame | small_terminal | resize | indexed_colours | suspend | sigterm | sighup | sigsegv | break \
+        | typed_names | endless_files | library_chatter \
+        | save_sigterm | save_sighup | save_sigint | save_sigquit | save_in_place_sigterm)
         "case_$case_name"
         ;;
     *) echo "unknown case $case_name"; exit 2 ;;

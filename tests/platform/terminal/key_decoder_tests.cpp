@@ -108,14 +108,22 @@ TEST(KeyDecoderTest, UnknownSequencesAreSwallowedWhole) {
                                 ordinaryKey('d'), ordinaryKey('e'), ordinaryKey('f')}));
 }
 
-TEST(KeyDecoderTest, CharactersThatCodePage437LacksAreDropped) {
+// So that a typed name holding one is refused instead of naming another file.
+TEST(KeyDecoderTest, CharactersThatCodePage437LacksAndBytesThatAreNoUtf8GiveQuestionMarks) {
+    const Key q = ordinaryKey('?');
+    // €, an emoji, a bad lead byte, a sequence cut short by a letter, an overlong slash (its
+    // lead byte, then its lone continuation byte), a sequence cut short at the end.
     EXPECT_EQ(decodeAll("a\xe2\x82\xac"
                         "b\xf0\x9f\x98\x80"
                         "c\xff\xc3"
                         "d\xc0\xaf"
-                        "e"),
-              (std::vector<Key>{ordinaryKey('a'), ordinaryKey('b'), ordinaryKey('c'),
-                                ordinaryKey('d'), ordinaryKey('e')}));
+                        "e\xe6\x97"),
+              (std::vector<Key>{ordinaryKey('a'), q, ordinaryKey('b'), q, ordinaryKey('c'), q, q,
+                                ordinaryKey('d'), q, q, ordinaryKey('e'), q}));
+    // 日本: one mark for each character.
+    EXPECT_EQ(decodeAll("\xe6\x97\xa5\xe6\x9c\xac.map"),
+              (std::vector<Key>{q, q, ordinaryKey('.'), ordinaryKey('m'), ordinaryKey('a'),
+                                ordinaryKey('p')}));
 }
 
 TEST(KeyDecoderTest, SeveralKeysInOneReadComeInOrder) {

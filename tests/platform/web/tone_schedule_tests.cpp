@@ -6,22 +6,28 @@ namespace krombix {
 namespace {
 
 constexpr double kTick = 65536.0 / 1193180.0;
+constexpr double kLatency = ToneSchedule::kLatency;
 
 TEST(ToneSchedule, TonesTimedBackToBackFollowWithoutAGap) {
     ToneSchedule schedule;
     const ToneChange first = schedule.tone(10.0, 100, kTick);
     EXPECT_FALSE(first.cuts);
     EXPECT_TRUE(first.plays);
-    EXPECT_DOUBLE_EQ(first.tone.start, 10.0);
-    EXPECT_DOUBLE_EQ(first.tone.stop, 10.0 + kTick);
+    EXPECT_DOUBLE_EQ(first.tone.start, 10.0 + kLatency);
+    EXPECT_DOUBLE_EQ(first.tone.stop, 10.0 + kLatency + kTick);
     // The page wakes a little early or late: either way the next tone starts where this ends.
-    for (double late : {-0.004, 0.0}) {
+    for (double late : {-0.004, 0.0, 0.035}) {
         ToneSchedule again;
         again.tone(10.0, 100, kTick);
         const ToneChange next = again.tone(10.0 + kTick + late, 150, kTick);
         EXPECT_FALSE(next.cuts);
-        EXPECT_DOUBLE_EQ(next.tone.start, late < 0 ? 10.0 + kTick : 10.0 + kTick + late);
+        EXPECT_DOUBLE_EQ(next.tone.start, 10.0 + kLatency + kTick) << late;
     }
+    // Asked for after the tone before has ended, a tone starts on its own.
+    ToneSchedule gap;
+    gap.tone(10.0, 100, kTick);
+    EXPECT_DOUBLE_EQ(gap.tone(10.0 + kTick + 0.1, 150, kTick).tone.start,
+                     10.0 + kTick + 0.1 + kLatency);
 }
 
 TEST(ToneSchedule, SoundsTheSpeakersPitch) {
@@ -35,15 +41,15 @@ TEST(ToneSchedule, AToneAskedForEarlyCutsWhatIsSounding) {
     schedule.tone(0.0, 440, 1.0);
     const ToneChange early = schedule.tone(0.5, 220, 1.0);
     EXPECT_TRUE(early.cuts);
-    EXPECT_DOUBLE_EQ(early.tone.start, 0.5);
+    EXPECT_DOUBLE_EQ(early.tone.start, 0.5 + kLatency);
 }
 
 TEST(ToneSchedule, APauseKeepsItsTimeSilently) {
     ToneSchedule schedule;
     const ToneChange pause = schedule.tone(0.0, 0, 0.2);
     EXPECT_FALSE(pause.plays);
-    const ToneChange after = schedule.tone(0.19, 300, 0.1);
-    EXPECT_DOUBLE_EQ(after.tone.start, 0.2);
+    const ToneChange after = schedule.tone(0.2, 300, 0.1);
+    EXPECT_DOUBLE_EQ(after.tone.start, 0.2 + kLatency);
 }
 
 TEST(ToneSchedule, TheBeepIsEightHundredHertzForAnEighthSecondAndAnyToneCutsIt) {
@@ -53,7 +59,7 @@ TEST(ToneSchedule, TheBeepIsEightHundredHertzForAnEighthSecondAndAnyToneCutsIt) 
     EXPECT_DOUBLE_EQ(beep.tone.stop - beep.tone.start, 0.125);
     const ToneChange next = schedule.tone(1.1, 500, 0.1);
     EXPECT_TRUE(next.cuts);
-    EXPECT_DOUBLE_EQ(next.tone.start, 1.1);
+    EXPECT_DOUBLE_EQ(next.tone.start, 1.1 + kLatency);
 }
 
 TEST(ToneSchedule, StopCutsOnlyWhileSomethingIsLeft) {
@@ -62,7 +68,7 @@ TEST(ToneSchedule, StopCutsOnlyWhileSomethingIsLeft) {
     EXPECT_TRUE(schedule.stop(0.05));
     EXPECT_FALSE(schedule.stop(0.06));
     schedule.tone(1.0, 440, 0.1);
-    EXPECT_FALSE(schedule.stop(2.0));
+    EXPECT_FALSE(schedule.stop(1.0 + kLatency + 0.1));
 }
 
 }  // namespace

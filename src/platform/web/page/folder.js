@@ -14,9 +14,10 @@ var krombixFolder = {
     FS.mkdir(this.path);
     FS.mount(FS.filesystems.IDBFS, {}, this.path);
     FS.chdir(this.path);
-    this.watch(FS);
     FS.syncfs(true, (error) => {
       if (error) console.warn('KROMBIX: the saved files could not be read', error);
+      // Watched only from now: reading the folder in writes every file once.
+      this.watch(FS);
       this.list();
       done();
     });

@@ -60,7 +60,7 @@ var krombixPage = {
 
   takeKey(event) {
     // Making the audio context takes long; it waits until the key has reached the editor.
-    setTimeout(() => krombixSpeaker.unlock(), 0);
+    if (!krombixSpeaker.allowed) setTimeout(() => krombixSpeaker.unlock(), 0);
     if (this.state === 'ended' || event.isComposing) return;
     const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
                       (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
@@ -91,7 +91,6 @@ var krombixPage = {
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
       canvas.hidden = true;
       document.getElementById('no-wasm').hidden = false;
-      this.state = 'ended';
       return;
     }
     krombixScreen.context = canvas.getContext('2d');

@@ -1,14 +1,17 @@
 'use strict';
 // The PC speaker through Web Audio: each tone one square-wave oscillator, faded in and out so
 // that it does not click. Browsers start audio only after a gesture, so the context is made on
-// the first key or click; until it runs, the editor keeps its tones' timing in silence.
+// the first key or click; until it runs, the editor keeps its tones' timing in silence. A quiet
+// speaker suspends the context, so that an idle page plays no silence either.
 var krombixSpeaker = {
   amplitude: 0.25,
   fade: 0.002,
   context: null,
+  allowed: false,
   voices: [],
 
   unlock() {
+    if (this.allowed) return;
     if (!this.context) {
       const AudioContextType = window.AudioContext || window.webkitAudioContext;
       if (!AudioContextType) return;
@@ -18,12 +21,23 @@ var krombixSpeaker = {
         return;
       }
     }
-    if (this.context.state === 'suspended') this.context.resume().catch(() => {});
+    this.context.resume().then(() => {
+      this.allowed = true;
+      this.rest();
+    }, () => {});
   },
 
-  // The audio clock in seconds, or -1 while there is no sound.
+  // The audio clock in seconds, or -1 while there is no sound. A context at rest wakes; its
+  // clock stands still until it runs, and the tones placed meanwhile start when it does.
   now() {
-    return this.context && this.context.state === 'running' ? this.context.currentTime : -1;
+    if (!this.context || !this.allowed || this.context.state === 'closed') return -1;
+    if (this.context.state === 'suspended') this.context.resume().catch(() => {});
+    return this.context.currentTime;
+  },
+
+  // Without a timer: the last tone's end suspends the context, the next tone wakes it.
+  rest() {
+    if (this.voices.length === 0) this.context.suspend().catch(() => {});
   },
 
   play(frequency, start, stop) {
@@ -47,6 +61,7 @@ var krombixSpeaker = {
     oscillator.onended = () => {
       gain.disconnect();
       this.voices = this.voices.filter((other) => other !== voice);
+      this.rest();
     };
   },
 

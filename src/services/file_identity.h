@@ -1,0 +1,14 @@
+#pragma once
+
+#include <sys/stat.h>
+
+namespace krombix {
+
+class FileSystem;
+
+// Gives the file open as `copyFd` what the file open as `originalFd` is, apart from its
+// contents: owner and group, all mode bits, extended attributes (the POSIX ACL among them).
+// Gives false when any of it cannot be given, as for a user who may not give a file away.
+bool keepIdentity(FileSystem& fileSystem, int originalFd, const struct stat& original, int copyFd);
+
+}  // namespace krombix

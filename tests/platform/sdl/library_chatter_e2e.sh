@@ -1,0 +1,21 @@
+#!/bin/sh
+# The window with ALSA and no sound card to open: what ALSA says about the missing card must not
+# reach the standard error of the program (and so the terminal it was started from).
+#   library_chatter_e2e.sh EDITOR
+editor=$1
+work=$(mktemp -d)
+. "$(dirname "$0")/xvfb_session.sh"
+trap stop_session EXIT
+require_tools Xvfb xdotool
+
+# A card name that no machine has, so that ALSA fails here too where a sound card exists.
+SDL_AUDIODRIVER=alsa
+ALSA_CARD=krombix-no-such-card
+export SDL_AUDIODRIVER ALSA_CARD
+
+start_xvfb
+start_editor "$editor"
+sleep 1  # the audio device is opened once the window shows
+end_editor
+[ -s "$work/editor.err" ] && fail "standard error holds: $(cat "$work/editor.err")"
+echo "PASS"
