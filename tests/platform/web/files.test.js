@@ -96,7 +96,7 @@ test('a real MAP file copied into the folder loads by its name', async (t) => {
 });
 
 describe('a save', () => {
-    let page, errors, context, native, tones;
+    let page, errors, context, native;
     const keys = [...kColour, ...save('saved.map')];
 
     test('gives a download with the bytes that the native program writes', async () => {
@@ -113,9 +113,9 @@ describe('a save', () => {
                 native.length} bytes)`);
     });
 
-    test('sounds the nine success tones through Web Audio, one after the other', async () => {
+    test('sounds the nine success tones through Web Audio, back to back', async () => {
         assert.ok(page, 'the save did not run');
-        tones = await page.evaluate(() => window.krombixTestOscillators);
+        const tones = await page.evaluate(() => window.krombixTestOscillators);
         assert.equal(tones.length, 9, `tones: ${JSON.stringify(tones)}`);
         tones.forEach((tone, i) => {
             assert.equal(tone.type, 'square', `tone ${i}`);
@@ -132,23 +132,13 @@ describe('a save', () => {
                 Math.abs(tone.stop - tone.start - kTick) < 0.001,
                 `tone ${i} lasts ${tone.stop - tone.start} s, not a tick (${kTick} s)`);
             if (i > 0) {
+                const gap = tone.start - tones[i - 1].stop;
                 assert.ok(
-                    tone.start >= tones[i - 1].stop - 0.001,
-                    `tone ${i} starts before the one before it ends`);
+                    Math.abs(gap) < 0.001,
+                    `tone ${i} starts ${gap * 1000} ms after the one before ends`);
             }
         });
     });
-
-    test(
-        'plays them back to back on the audio clock',
-        {todo: 'each tone starts a few ms after the one before ends'}, () => {
-            assert.ok(tones, 'no tones were recorded');
-            for (let i = 1; i < tones.length; ++i) {
-                const gap = tones[i].start - tones[i - 1].stop;
-                assert.ok(
-                    gap < 0.002, `tone ${i} starts ${gap * 1000} ms after the one before ends`);
-            }
-        });
 
     test('is still in the folder after a reload, and loads', async () => {
         assert.ok(page, 'the save did not run');
