@@ -5,7 +5,7 @@
 //   KROMBIX_MAPS         real MAP files (optional: the cases that need them skip without)
 //   KROMBIX_CHROMIUM     the browser, if it is not chromium on PATH
 import {spawnSync} from 'node:child_process';
-import {accessSync, constants, copyFileSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync,} from 'node:fs';
+import * as fs from 'node:fs';
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
@@ -29,7 +29,7 @@ function onPath(names) {
         for (const name of names) {
             const candidate = path.join(dir, name);
             try {
-                accessSync(candidate, constants.X_OK);
+                fs.accessSync(candidate, fs.constants.X_OK);
                 return candidate;
             } catch {
             }
@@ -40,7 +40,7 @@ function onPath(names) {
 
 export function findChromium() {
     const set = process.env.KROMBIX_CHROMIUM;
-    if (set) return existsSync(set) ? set : null;
+    if (set) return fs.existsSync(set) ? set : null;
     return onPath(['chromium', 'chromium-browser']);
 }
 
@@ -56,18 +56,18 @@ export async function requirements({frameTool = true} = {}) {
     if (!chromium) missing('chromium is not on PATH (or KROMBIX_CHROMIUM)');
     const site = process.env.KROMBIX_WEB_SITE;
     for (const file of ['index.html', 'krombix.js', 'krombix.wasm']) {
-        if (!site || !existsSync(path.join(site, file)))
+        if (!site || !fs.existsSync(path.join(site, file)))
             missing(`the site has no ${file} (cmake --preset web && cmake --build --preset web)`);
     }
     const tool = process.env.KROMBIX_FRAME_TOOL;
-    if (frameTool && (!tool || !existsSync(tool))) missing('the headless frame tool is not built');
+    if (frameTool && (!tool || !fs.existsSync(tool)))
+        missing('the headless frame tool is not built');
     const maps = process.env.KROMBIX_MAPS;
-    return {puppeteer, chromium, site, tool, maps: maps && existsSync(maps) ? maps : null};
+    return {puppeteer, chromium, site, tool, maps: maps && fs.existsSync(maps) ? maps : null};
 }
 
 const kTypes = {
     '.html': 'text/html; charset=utf-8',
-    '.js': 'text/javascript',
     '.js': 'text/javascript',
     '.wasm': 'application/wasm',
     '.css': 'text/css',
@@ -87,12 +87,13 @@ export function serveSite(site) {
             response.writeHead(403).end();
             return;
         }
-        if (existsSync(file) && statSync(file).isDirectory()) file = path.join(file, 'index.html');
-        if (!existsSync(file)) {
+        if (fs.existsSync(file) && fs.statSync(file).isDirectory())
+            file = path.join(file, 'index.html');
+        if (!fs.existsSync(file)) {
             response.writeHead(404).end();
             return;
         }
-        const modified = statSync(file).mtime;
+        const modified = fs.statSync(file).mtime;
         modified.setMilliseconds(0);
         const since = request.headers['if-modified-since'];
         if (since && new Date(since) >= modified) {
@@ -103,7 +104,7 @@ export function serveSite(site) {
             'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream',
             'Last-Modified': modified.toUTCString(),
         });
-        response.end(readFileSync(file));
+        response.end(fs.readFileSync(file));
     });
     return new Promise((resolve) => {
         server.listen(0, '127.0.0.1', () => {
@@ -115,7 +116,7 @@ export function serveSite(site) {
 
 // Headless Chromium with a profile of its own, which goes when the browser does.
 export async function startBrowser(puppeteer, chromium, extraArgs = []) {
-    const profile = mkdtempSync(path.join(tmpdir(), 'krombix-chromium-'));
+    const profile = fs.mkdtempSync(path.join(tmpdir(), 'krombix-chromium-'));
     const args = [
         '--headless',
         '--disable-gpu',
@@ -137,7 +138,7 @@ export async function startBrowser(puppeteer, chromium, extraArgs = []) {
     const close = browser.close.bind(browser);
     browser.close = async () => {
         await close();
-        rmSync(profile, {recursive: true, force: true});
+        fs.rmSync(profile, {recursive: true, force: true});
     };
     return browser;
 }
@@ -216,12 +217,27 @@ const kPuppeteerKeys = {
     Esc: 'Escape',
 };
 
+// Presses the keys, then waits until the page has drawn the frame after each of them, so that
+// the canvas is looked at only once the last key has been dealt with.
 export async function pressKeys(page, keys) {
+    const before = await page.evaluate(() => window.krombixPage.keyToFrameMs.length);
+    let presses = 0;
     for (const key of keys) {
-        if (key.startsWith('text:'))
+        if (key.startsWith('text:')) {
             await page.keyboard.type(key.slice(5));
-        else
+            presses += key.length - 5;
+        } else {
             await page.keyboard.press(kPuppeteerKeys[key]);
+            presses += 1;
+        }
+    }
+    const wanted = before + presses;
+    try {
+        await page.waitForFunction(
+            (count) => window.krombixPage.keyToFrameMs.length >= count, {timeout: 5000}, wanted);
+    } catch {
+        const taken = await page.evaluate(() => window.krombixPage.keyToFrameMs.length) - before;
+        throw new Error(`the page drew a frame after ${taken} of ${presses} keys`);
     }
 }
 
@@ -244,20 +260,20 @@ export const up = (count) => Array(count).fill('Up');
 // Runs the headless editor with the keys in a folder of its own, holding copies of the given
 // files (name: path), and gives its last frame as RGB bytes and the folder's files afterwards.
 export function headlessRun(tool, keys, files = {}) {
-    const folder = mkdtempSync(path.join(tmpdir(), 'krombix-headless-'));
+    const folder = fs.mkdtempSync(path.join(tmpdir(), 'krombix-headless-'));
     try {
         for (const [name, source] of Object.entries(files))
-            copyFileSync(source, path.join(folder, name));
+            fs.copyFileSync(source, path.join(folder, name));
         const result = spawnSync(tool, [path.join(folder, 'frame.ppm'), ...keys], {cwd: folder});
         if (result.status !== 0)
             throw new Error(`frame tool failed (${result.status}): ${result.stderr}`);
-        const frame = readPpm(readFileSync(path.join(folder, 'frame.ppm')));
+        const frame = readPpm(fs.readFileSync(path.join(folder, 'frame.ppm')));
         const saved = {};
-        for (const name of readdirSync(folder))
-            if (name !== 'frame.ppm') saved[name] = readFileSync(path.join(folder, name));
+        for (const name of fs.readdirSync(folder))
+            if (name !== 'frame.ppm') saved[name] = fs.readFileSync(path.join(folder, name));
         return {frame, files: saved};
     } finally {
-        rmSync(folder, {recursive: true, force: true});
+        fs.rmSync(folder, {recursive: true, force: true});
     }
 }
 
@@ -330,10 +346,10 @@ export async function expectCanvas(page, expected, timeout = 5000) {
 
 // Both frames as PPM files in a folder that stays, for a look at what differed.
 function keepFrames(canvas, headless) {
-    const folder = mkdtempSync(path.join(tmpdir(), 'krombix-web-frames-'));
+    const folder = fs.mkdtempSync(path.join(tmpdir(), 'krombix-web-frames-'));
     const header = Buffer.from(`P6\n${kWidth} ${kHeight}\n255\n`);
-    writeFileSync(path.join(folder, 'canvas.ppm'), Buffer.concat([header, canvas]));
-    writeFileSync(path.join(folder, 'headless.ppm'), Buffer.concat([header, headless]));
+    fs.writeFileSync(path.join(folder, 'canvas.ppm'), Buffer.concat([header, canvas]));
+    fs.writeFileSync(path.join(folder, 'headless.ppm'), Buffer.concat([header, headless]));
     return folder;
 }
 
