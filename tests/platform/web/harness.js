@@ -336,12 +336,17 @@ export async function expectCanvas(page, expected, timeout = 5000) {
     const deadline = Date.now() + timeout;
     let difference;
     do {
-        difference = frameDifference(await canvasRgb(page), expected);
+        try {
+            difference = frameDifference(await canvasRgb(page), expected);
+        } catch (error) {
+            difference = error.message;
+        }
         if (!difference) return;
         await new Promise((resolve) => setTimeout(resolve, 50));
     } while (Date.now() < deadline);
-    const kept = keepFrames(await canvasRgb(page), expected);
-    throw new Error(`the canvas is not the headless frame: ${difference} (both kept in ${kept})`);
+    const canvas = await canvasRgb(page).catch(() => null);
+    const kept = canvas ? ` (both kept in ${keepFrames(canvas, expected)})` : '';
+    throw new Error(`the canvas is not the headless frame: ${difference}${kept}`);
 }
 
 // Both frames as PPM files in a folder that stays, for a look at what differed.
