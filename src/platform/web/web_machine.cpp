@@ -67,7 +67,11 @@ public:
     void present(const ScreenImage& screen, const Damage& damage) override {
         const std::vector<PixelRect> rects = frame_.update(screen, damage);
         if (!rects.empty()) {
-            page_draw(frame_.rgba(), &rects.front().x, static_cast<int>(rects.size()));
+            std::vector<int> bounds;
+            for (const PixelRect& rect : rects) {
+                bounds.insert(bounds.end(), {rect.x, rect.y, rect.width, rect.height});
+            }
+            page_draw(frame_.rgba(), bounds.data(), static_cast<int>(rects.size()));
         }
         page_presented(rects.empty() ? 0 : 1, shownKeyTimes_.data(),
                        static_cast<int>(shownKeyTimes_.size()));

@@ -10,6 +10,8 @@ set_target_properties(krombix PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY $
 target_link_options(krombix PRIVATE
     -fexceptions
     -sASYNCIFY
+    # Room for the locals of every frame that a wait unwinds: line entry inside a load is deep.
+    -sASYNCIFY_STACK_SIZE=65536
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sEXPORTED_FUNCTIONS=_main,_krombix_key_down
