@@ -183,21 +183,43 @@ test('a load of a missing file shows the read failure and the loop goes on', asy
     await context.close();
 });
 
-test('Esc ends the editor and the page starts it again with the folder kept', async () => {
-    const {page, errors, context} = await openFreshPage();
-    await web.pressKeys(page, save('kept.map'));
-    await waitForListed(page, 'kept.map');
-    await web.pressKeys(page, ['Esc']);
-    await web.waitForState(page, 'ended');
-    await page.waitForSelector('#ended', {visible: true});
-    await page.click('#restart');
-    await web.waitForState(page, 'running');
-    assert.equal(await page.$eval('#ended', (element) => element.hidden), true);
-    await web.expectCanvas(page, web.headlessRun(needs.tool, []).frame);
-    assert.deepEqual(await listedFiles(page), ['kept.map']);
-    // The program that runs again takes keys as the first one did.
-    await web.pressKeys(page, ['Up']);
-    await web.expectCanvas(page, web.headlessRun(needs.tool, ['Up']).frame);
-    assert.deepEqual(errors, []);
-    await context.close();
+// The two ends a user can ask for: Esc in the menu, and Ctrl+C while typing a line, which also
+// says *Break* where the native program prints it.
+const kEnds = [
+    ['Esc in the menu', null, (page) => web.pressKeys(page, ['Esc'])],
+    [
+        'Ctrl+C while a file name is typed', '*Break*',
+        async (page) => {
+            await web.pressKeys(page, ['Enter', 'text:ab']);
+            await page.keyboard.down('Control');
+            await page.keyboard.press('c');
+            await page.keyboard.up('Control');
+        }
+    ],
+];
+
+test('the editor ends and the page starts it again with the folder kept', async (t) => {
+    for (const [how, said, end] of kEnds) {
+        await t.test(how, async () => {
+            const {page, errors, context} = await openFreshPage();
+            const logged = [];
+            page.on('console', (message) => logged.push(message.text()));
+            await web.pressKeys(page, save('kept.map'));
+            await waitForListed(page, 'kept.map');
+            await end(page);
+            await web.waitForState(page, 'ended');
+            await page.waitForSelector('#ended', {visible: true});
+            if (said) assert.ok(logged.includes(said), `the console has ${JSON.stringify(logged)}`);
+            await page.click('#restart');
+            await web.waitForState(page, 'running');
+            assert.equal(await page.$eval('#ended', (element) => element.hidden), true);
+            await web.expectCanvas(page, web.headlessRun(needs.tool, []).frame);
+            assert.deepEqual(await listedFiles(page), ['kept.map']);
+            // The program that runs again takes keys as the first one did.
+            await web.pressKeys(page, ['Up']);
+            await web.expectCanvas(page, web.headlessRun(needs.tool, ['Up']).frame);
+            assert.deepEqual(errors, []);
+            await context.close();
+        });
+    }
 });

@@ -97,6 +97,46 @@ test(
         await page.close();
     });
 
+test('the keys the editor uses are kept from the browser', async () => {
+    const {page, errors} = await web.openPage(browser, server.url);
+    // Listeners on the window hear a key after the page's own on the document.
+    await page.evaluate(() => {
+        window.keptKeys = [];
+        window.addEventListener('keydown', (event) => {
+            if (!event.defaultPrevented) window.keptKeys.push(event.key);
+        });
+    });
+    const keys = [
+        ['ArrowDown'],
+        ['Tab'],
+        ['Backspace'],
+        ['F1'],
+        ['F5'],
+        ['F10'],
+        ['Home'],
+        ['End'],
+        ['PageUp'],
+        ['PageDown'],
+        ['Insert'],
+        ['Delete'],
+        ['Control', 'r'],
+        ['Control', 'End'],
+        ['Control', 'ArrowLeft'],
+        ['Enter'],
+        ['Backspace'],
+        ['Home'],
+        ['Control', 'End'],
+    ];
+    for (const chord of keys) {
+        for (const key of chord) await page.keyboard.down(key);
+        for (const key of chord.reverse()) await page.keyboard.up(key);
+    }
+    const passed = await page.evaluate(() => window.keptKeys);
+    assert.deepEqual(passed, [], 'these keys reached the browser');
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
 test('an idle page runs no script for 5 s', async () => {
     const {page, errors} = await web.openPage(browser, server.url);
     // A key first, so that the audio is started and the loop has been round once.
