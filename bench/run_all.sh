@@ -2,7 +2,8 @@
 # Builds the bench preset, runs the benchmarks, and measures from outside the process: start-up
 # to the first frame (hyperfine and a probe, in a terminal of its own and as a window under
 # Xvfb), processor use while idle for 10 s (/proc/<pid>/stat) and resident memory (VmRSS), with
-# the editor in tmux and under Xvfb. Prints "figure  goal  measured".
+# the editor in tmux and under Xvfb; then the web page in headless Chromium (the web preset,
+# bench/web_figures.js), each of its figures beside the window's. Prints "figure  goal  measured".
 #   bench/run_all.sh            (KROMBIX_BENCH_DIR=/dev/shm for the files on tmpfs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -66,7 +67,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 sleep 0.2
-row "start-up to first frame, window (probe)" "150 ms" "$(DISPLAY=$display "$probe" window "$editor" 15) ms"
+window_first_frame=$(DISPLAY=$display "$probe" window "$editor" 15)
+row "start-up to first frame, window (probe)" "150 ms" "$window_first_frame ms"
 if command -v hyperfine >/dev/null; then
     DISPLAY=$display hyperfine -N --warmup 2 --runs 15 --export-json "$work/hf-window.json" \
         "$probe window $editor" >/dev/null 2>&1 &&
@@ -82,8 +84,8 @@ idle_figures() {  # pid, label
     sleep 10
     after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
     rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
-    row "processor while idle 10 s, $label" "< 0.1 %" \
-        "$(awk -v t=$((after - before)) -v hz="$hz" 'BEGIN {printf "%.3f", 100 * t / hz / 10}') %"
+    idle_percent=$(awk -v t=$((after - before)) -v hz="$hz" 'BEGIN {printf "%.3f", 100 * t / hz / 10}')
+    row "processor while idle 10 s, $label" "< 0.1 %" "$idle_percent %"
     row "resident memory, $label" "$3" "$((rss / 1024)).$(((rss % 1024) * 10 / 1024)) MB"
 }
 tmux new-session -d -s "$session" -x 80 -y 30 "env -u DISPLAY -u WAYLAND_DISPLAY $editor"
@@ -95,7 +97,28 @@ DISPLAY=$display "$editor" 2>/dev/null &
 window=$!
 sleep 2
 idle_figures "$window" window "< 40 MB"
+window_idle=$idle_percent
 kill "$window"
+
+# The web page, each figure beside the window's from this run.
+window_key=$(figure BM_KeyPressWindow_Step median_us)
+window_bytes=$(find "$build" -name 'krombix-window.so' -exec cat "$editor" {} + | wc -c)
+if cmake --preset web >/dev/null && cmake --build --preset web >/dev/null &&
+    KROMBIX_WEB_SITE=build/web/site node bench/web_figures.js >"$work/web.json"; then
+    web() { jq -r "$1" "$work/web.json"; }
+    row "first frame after navigation, web page (median)" "<= 250 ms" \
+        "$(web '.firstFrameMs * 10 | round / 10') ms (window: $window_first_frame ms)"
+    row "key to canvas updated, web page (Up, median)" "<= 2 ms" \
+        "$(web '.keyToFrameMs * 100 | round / 100') ms (window: $window_key us)"
+    row "page weight, script + WebAssembly" "<= 600 KB" \
+        "$(web '.pageWeightKB | round') KB (window: program + module $((window_bytes / 1024)) KB)"
+    row "processor while idle 10 s, web page (renderer)" "0 %" \
+        "$(web '.idleRendererPercent * 100 | round / 100') % (empty page: $(web '.emptyPageRendererPercent * 100 | round / 100') %, window: $window_idle %)"
+    row "script and main thread while idle 10 s, web page" "0 ms" \
+        "$(web '.idleScriptMs * 1000 | round / 1000') ms, $(web '.idleMainThreadPercent * 1000 | round / 1000') %"
+else
+    row "web page figures" "-" "not measured (web build, node or chromium missing)"
+fi
 
 printf '%-48s %-14s %s\n' figure goal measured
 printf '%s\n' "${rows[@]}"

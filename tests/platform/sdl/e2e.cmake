@@ -5,9 +5,6 @@ endif()
 
 set(sdl_e2e_dir ${CMAKE_CURRENT_LIST_DIR})
 
-add_executable(sdl_headless_frame_tool ${sdl_e2e_dir}/headless_frame_tool.cpp)
-target_link_libraries(sdl_headless_frame_tool PRIVATE krombix_editor krombix_headless
-                      krombix_warnings)
 add_executable(sdl_frame_compare_tool ${sdl_e2e_dir}/frame_compare_tool.cpp)
 target_link_libraries(sdl_frame_compare_tool PRIVATE krombix_warnings)
 add_executable(sdl_tone_analysis_tool ${sdl_e2e_dir}/tone_analysis_tool.cpp)
@@ -15,14 +12,14 @@ target_link_libraries(sdl_tone_analysis_tool PRIVATE krombix_warnings)
 
 add_test(NAME sdl_window_shows_the_headless_frame
          COMMAND sh ${sdl_e2e_dir}/window_frame_e2e.sh $<TARGET_FILE:krombix>
-                 $<TARGET_FILE:sdl_headless_frame_tool> $<TARGET_FILE:sdl_frame_compare_tool>)
+                 $<TARGET_FILE:headless_frame_tool> $<TARGET_FILE:sdl_frame_compare_tool>)
 add_test(NAME sdl_save_plays_the_success_tones
          COMMAND sh ${sdl_e2e_dir}/success_tones_e2e.sh $<TARGET_FILE:krombix>
                  $<TARGET_FILE:sdl_tone_analysis_tool>)
 # The same with an audio device open all the while: its callback runs on SDL's audio thread.
 add_test(NAME sdl_window_with_an_audio_device_ends_cleanly
          COMMAND sh ${sdl_e2e_dir}/window_frame_e2e.sh $<TARGET_FILE:krombix>
-                 $<TARGET_FILE:sdl_headless_frame_tool> $<TARGET_FILE:sdl_frame_compare_tool>)
+                 $<TARGET_FILE:headless_frame_tool> $<TARGET_FILE:sdl_frame_compare_tool>)
 add_test(NAME sdl_window_keeps_library_chatter_off_standard_error
          COMMAND sh ${sdl_e2e_dir}/library_chatter_e2e.sh $<TARGET_FILE:krombix>)
 # A save met during its tones by the end of the X server, or by SIGTERM, still lands whole.

@@ -1,0 +1,92 @@
+// The web page's speed figures, measured in headless Chromium against a local server: first
+// frame after navigation (warm cache), key to canvas updated, page weight, and processor use
+// while idle. Prints one JSON object.
+//   KROMBIX_WEB_SITE=build/web/site node bench/web_figures.js
+import {readdirSync, statSync} from 'node:fs';
+import path from 'node:path';
+
+import * as web from '../tests/platform/web/harness.js';
+
+const kNavigations = 20;
+const kKeys = 200;
+const kIdleSeconds = 10;
+
+const needs = await web.requirements({frameTool: false});
+const server = await web.serveSite(needs.site);
+const browser = await web.startBrowser(needs.puppeteer, needs.chromium);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const percentOfCore = (seconds) => (100 * seconds) / kIdleSeconds;
+
+async function idleFigures(page) {
+    const session = await page.createCDPSession();
+    await session.send('Performance.enable');
+    const metrics = async () => Object.fromEntries(
+        (await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    const browserSession = await browser.target().createCDPSession();
+    const rendererSeconds = async () => {
+        const {processInfo} = await browserSession.send('SystemInfo.getProcessInfo');
+        return processInfo.filter((p) => p.type === 'renderer')
+            .reduce((sum, p) => sum + p.cpuTime, 0);
+    };
+    const before = {metrics: await metrics(), renderer: await rendererSeconds()};
+    await sleep(kIdleSeconds * 1000);
+    const after = {metrics: await metrics(), renderer: await rendererSeconds()};
+    return {
+        scriptMs: 1000 * (after.metrics.ScriptDuration - before.metrics.ScriptDuration),
+        mainThreadPercent: percentOfCore(after.metrics.TaskDuration - before.metrics.TaskDuration),
+        rendererPercent: percentOfCore(after.renderer - before.renderer),
+    };
+}
+
+try {
+    const {page, errors} = await web.openPage(browser, server.url);
+
+    // The first visit filled the cache; each later navigation starts its clock anew.
+    const firstFrames = [];
+    for (let i = 0; i < kNavigations; ++i) {
+        await page.goto(server.url);
+        await web.waitForState(page, 'running');
+        firstFrames.push(await page.evaluate(() => window.krombixPage.firstFrameAt));
+    }
+
+    // Up on red, one key at a time, each after the frame of the one before.
+    await page.evaluate(() => (window.krombixPage.keyToFrameMs.length = 0));
+    for (let i = 1; i <= kKeys; ++i) {
+        await page.keyboard.press('ArrowUp');
+        await page.waitForFunction(
+            (count) => window.krombixPage.keyToFrameMs.length >= count, {polling: 'raf'}, i);
+    }
+    const keyToFrame = await page.evaluate(() => window.krombixPage.keyToFrameMs);
+
+    // Idle, once the keys' after-work (collection, the last frames) is over: the page's own
+    // script and main-thread time, and its renderer's processor time beside an empty page's.
+    await sleep(5000);
+    const idle = await idleFigures(page);
+    await page.close();
+    const empty = await browser.newPage();
+    await empty.goto('data:text/html,<title>empty</title>');
+    await sleep(5000);
+    const emptyIdle = await idleFigures(empty);
+
+    // Every script of the site, the page's own beside emscripten's, and the WebAssembly.
+    const weight = readdirSync(needs.site)
+                       .filter((file) => /\.(js|wasm)$/.test(file))
+                       .map((file) => statSync(path.join(needs.site, file)).size)
+                       .reduce((a, b) => a + b, 0);
+    console.log(JSON.stringify({
+        firstFrameMs: web.median(firstFrames),
+        keyToFrameMs: web.median(keyToFrame),
+        keyToFrameMaxMs: Math.max(...keyToFrame),
+        keys: keyToFrame.length,
+        pageWeightKB: weight / 1024,
+        idleScriptMs: idle.scriptMs,
+        idleMainThreadPercent: idle.mainThreadPercent,
+        idleRendererPercent: idle.rendererPercent,
+        emptyPageRendererPercent: emptyIdle.rendererPercent,
+        errors,
+    }));
+} finally {
+    await browser.close();
+    server.close();
+}

@@ -1,0 +1,14 @@
+# The web page in headless Chromium, driven by puppeteer-core (npm ci in this folder): its canvas
+# against the headless frames, its files, tones and idle. Label web; each script skips (77) where
+# node, Chromium or the site is missing, and fails instead under CI.
+set(KROMBIX_WEB_SITE "${PROJECT_SOURCE_DIR}/build/web/site" CACHE PATH
+    "The site folder of the web preset's build, which the browser tests serve")
+
+foreach(script screen files)
+    add_test(NAME web_${script}
+             COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/run_node.sh
+                     ${CMAKE_CURRENT_LIST_DIR}/${script}.test.js)
+    set_tests_properties(web_${script} PROPERTIES
+        ENVIRONMENT "KROMBIX_WEB_SITE=${KROMBIX_WEB_SITE};KROMBIX_FRAME_TOOL=$<TARGET_FILE:headless_frame_tool>;KROMBIX_MAPS=${KROMBIX_SHARED_MAPS}"
+        SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS web)
+endforeach()

@@ -1,0 +1,365 @@
+// Shared by the browser tests and the web speed figures: finds Chromium, serves the site on
+// 127.0.0.1, starts a headless browser on it, and compares the canvas with headless frames.
+//   KROMBIX_WEB_SITE     the site folder of the web build (index.html, krombix.js, krombix.wasm)
+//   KROMBIX_FRAME_TOOL   the headless frame tool (writes a PPM after named keys)
+//   KROMBIX_MAPS         real MAP files (optional: the cases that need them skip without)
+//   KROMBIX_CHROMIUM     the browser, if it is not chromium on PATH
+import {spawnSync} from 'node:child_process';
+import * as fs from 'node:fs';
+import {createServer} from 'node:http';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+
+export const kWidth = 640;
+export const kHeight = 480;
+export const kSkip = 77;
+
+// Under CI every piece must be there; elsewhere a missing one skips the script.
+export function missing(what) {
+    if (process.env.CI) {
+        console.error(`FAIL: ${what} (CI needs it)`);
+        process.exit(1);
+    }
+    console.log(`SKIP: ${what}`);
+    process.exit(kSkip);
+}
+
+function onPath(names) {
+    for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
+        for (const name of names) {
+            const candidate = path.join(dir, name);
+            try {
+                fs.accessSync(candidate, fs.constants.X_OK);
+                return candidate;
+            } catch {
+            }
+        }
+    }
+    return null;
+}
+
+export function findChromium() {
+    const set = process.env.KROMBIX_CHROMIUM;
+    if (set) return fs.existsSync(set) ? set : null;
+    return onPath(['chromium', 'chromium-browser']);
+}
+
+// Everything a script needs before its browser starts; a missing piece skips or fails.
+export async function requirements({frameTool = true} = {}) {
+    let puppeteer;
+    try {
+        puppeteer = (await import('puppeteer-core')).default;
+    } catch {
+        missing('puppeteer-core is not installed (npm ci in tests/platform/web)');
+    }
+    const chromium = findChromium();
+    if (!chromium) missing('chromium is not on PATH (or KROMBIX_CHROMIUM)');
+    const site = process.env.KROMBIX_WEB_SITE;
+    for (const file of ['index.html', 'krombix.js', 'krombix.wasm']) {
+        if (!site || !fs.existsSync(path.join(site, file)))
+            missing(`the site has no ${file} (cmake --preset web && cmake --build --preset web)`);
+    }
+    const tool = process.env.KROMBIX_FRAME_TOOL;
+    if (frameTool && (!tool || !fs.existsSync(tool)))
+        missing('the headless frame tool is not built');
+    const maps = process.env.KROMBIX_MAPS;
+    return {puppeteer, chromium, site, tool, maps: maps && fs.existsSync(maps) ? maps : null};
+}
+
+const kTypes = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript',
+    '.wasm': 'application/wasm',
+    '.css': 'text/css',
+    '.png': 'image/png',
+    '.ico': 'image/x-icon',
+    '.json': 'application/json',
+};
+
+// A static server for the site folder, as any plain file server would serve it: Last-Modified
+// and 304 answers, so that a second visit comes from the browser's cache.
+export function serveSite(site) {
+    const root = path.resolve(site);
+    const server = createServer((request, response) => {
+        const url = new URL(request.url, 'http://127.0.0.1');
+        let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
+        if (file !== root && !file.startsWith(root + path.sep)) {
+            response.writeHead(403).end();
+            return;
+        }
+        if (fs.existsSync(file) && fs.statSync(file).isDirectory())
+            file = path.join(file, 'index.html');
+        if (!fs.existsSync(file)) {
+            response.writeHead(404).end();
+            return;
+        }
+        const modified = fs.statSync(file).mtime;
+        modified.setMilliseconds(0);
+        const since = request.headers['if-modified-since'];
+        if (since && new Date(since) >= modified) {
+            response.writeHead(304).end();
+            return;
+        }
+        response.writeHead(200, {
+            'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream',
+            'Last-Modified': modified.toUTCString(),
+        });
+        response.end(fs.readFileSync(file));
+    });
+    return new Promise((resolve) => {
+        server.listen(0, '127.0.0.1', () => {
+            resolve(
+                {url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()});
+        });
+    });
+}
+
+// Headless Chromium with a profile of its own, which goes when the browser does.
+export async function startBrowser(puppeteer, chromium, extraArgs = []) {
+    const profile = fs.mkdtempSync(path.join(tmpdir(), 'krombix-chromium-'));
+    const args = [
+        '--headless',
+        '--disable-gpu',
+        '--disable-quic',
+        '--no-first-run',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
+        `--user-data-dir=${profile}`,
+        ...extraArgs,
+    ];
+    if (process.getuid?.() === 0) args.push('--no-sandbox');
+    const browser = await puppeteer.launch({
+        executablePath: chromium,
+        ignoreDefaultArgs: true,
+        pipe: true,
+        args,
+    });
+    const close = browser.close.bind(browser);
+    browser.close = async () => {
+        await close();
+        fs.rmSync(profile, {recursive: true, force: true});
+    };
+    return browser;
+}
+
+// Script errors and console errors of a page, kept for the check at the end. The browser asks
+// for /favicon.ico by itself; a site without one is not at fault.
+export function watchErrors(page) {
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+    page.on('console', (message) => {
+        if (message.type() !== 'error') return;
+        const where = message.location()?.url ?? '';
+        if (new URL(where, 'http://x/').pathname === '/favicon.ico') return;
+        errors.push(`console error: ${message.text()} ${where}`.trim());
+    });
+    // A question before leaving is right only while a write is still being persisted, and the
+    // tests leave a page only after it has been.
+    page.on('dialog', async (dialog) => {
+        if (dialog.type() === 'beforeunload')
+            errors.push('asked before unload with nothing unsaved');
+        await dialog.accept();
+    });
+    return errors;
+}
+
+// Records every oscillator the page makes: its type, frequency changes, start and stop times.
+export function recordOscillators() {
+    window.krombixTestOscillators = [];
+    const Context = window.AudioContext ?? window.webkitAudioContext;
+    if (!Context) return;
+    const create = Context.prototype.createOscillator;
+    Context.prototype.createOscillator = function(...rest) {
+        const oscillator = create.apply(this, rest);
+        const record = {type: null, frequencies: [], start: null, stop: null};
+        window.krombixTestOscillators.push(record);
+        const setValueAtTime = oscillator.frequency.setValueAtTime.bind(oscillator.frequency);
+        oscillator.frequency.setValueAtTime = (value, time) => {
+            record.frequencies.push({value, time});
+            return setValueAtTime(value, time);
+        };
+        const start = oscillator.start.bind(oscillator);
+        oscillator.start = (time = 0, ...more) => {
+            record.type = oscillator.type;
+            record.start = time;
+            return start(time, ...more);
+        };
+        const stop = oscillator.stop.bind(oscillator);
+        oscillator.stop = (time = 0) => {
+            record.stop = time;
+            return stop(time);
+        };
+        return oscillator;
+    };
+}
+
+export async function openPage(browser, url) {
+    const page = await browser.newPage();
+    const errors = watchErrors(page);
+    await page.evaluateOnNewDocument(recordOscillators);
+    await page.goto(url);
+    await waitForState(page, 'running');
+    return {page, errors};
+}
+
+export async function waitForState(page, state, timeout = 20000) {
+    await page.waitForFunction((wanted) => window.krombixPage?.state === wanted, {timeout}, state);
+}
+
+// Keys by the frame tool's names; "text:CHARS" types the characters.
+const kPuppeteerKeys = {
+    Up: 'ArrowUp',
+    Down: 'ArrowDown',
+    Left: 'ArrowLeft',
+    Right: 'ArrowRight',
+    Enter: 'Enter',
+    Esc: 'Escape',
+};
+
+// Presses the keys, then waits until the page has drawn the frame after each of them, so that
+// the canvas is looked at only once the last key has been dealt with.
+export async function pressKeys(page, keys) {
+    const before = await page.evaluate(() => window.krombixPage.keyToFrameMs.length);
+    let presses = 0;
+    for (const key of keys) {
+        if (key.startsWith('text:')) {
+            await page.keyboard.type(key.slice(5));
+            presses += key.length - 5;
+        } else {
+            await page.keyboard.press(kPuppeteerKeys[key]);
+            presses += 1;
+        }
+    }
+    const wanted = before + presses;
+    try {
+        await page.waitForFunction(
+            (count) => window.krombixPage.keyToFrameMs.length >= count, {timeout: 5000}, wanted);
+    } catch {
+        const taken = await page.evaluate(() => window.krombixPage.keyToFrameMs.length) - before;
+        throw new Error(`the page drew a frame after ${taken} of ${presses} keys`);
+    }
+}
+
+// The menu items by their place on the bar, red first: Right that many times from red.
+export const kMenu = {
+    red: 0,
+    green: 1,
+    blue: 2,
+    all: 3,
+    col: 4,
+    ray: 5,
+    pload: 6,
+    psave: 7,
+    reset: 8
+};
+export const right = (count) => Array(count).fill('Right');
+export const left = (count) => Array(count).fill('Left');
+export const up = (count) => Array(count).fill('Up');
+
+// Runs the headless editor with the keys in a folder of its own, holding copies of the given
+// files (name: path), and gives its last frame as RGB bytes and the folder's files afterwards.
+export function headlessRun(tool, keys, files = {}) {
+    const folder = fs.mkdtempSync(path.join(tmpdir(), 'krombix-headless-'));
+    try {
+        for (const [name, source] of Object.entries(files))
+            fs.copyFileSync(source, path.join(folder, name));
+        const result = spawnSync(tool, [path.join(folder, 'frame.ppm'), ...keys], {cwd: folder});
+        if (result.status !== 0)
+            throw new Error(`frame tool failed (${result.status}): ${result.stderr}`);
+        const frame = readPpm(fs.readFileSync(path.join(folder, 'frame.ppm')));
+        const saved = {};
+        for (const name of fs.readdirSync(folder))
+            if (name !== 'frame.ppm') saved[name] = fs.readFileSync(path.join(folder, name));
+        return {frame, files: saved};
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+}
+
+export function readPpm(data) {
+    const header = data.subarray(0, 32).toString('latin1').match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+    if (!header || +header[1] !== kWidth || +header[2] !== kHeight)
+        throw new Error('not a 640 x 480 binary PPM');
+    return data.subarray(header[0].length, header[0].length + kWidth * kHeight * 3);
+}
+
+// The canvas backing store as RGB bytes; alpha must be 255 everywhere.
+export async function canvasRgb(page) {
+    const encoded = await page.evaluate(
+        (width, height) => {
+            const canvas = document.getElementById('screen');
+            if (!canvas || canvas.width !== width || canvas.height !== height)
+                return `bad canvas ${canvas?.width} x ${canvas?.height}`;
+            const rgba = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+            const rgb = new Uint8Array(width * height * 3);
+            for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
+                if (rgba[i + 3] !== 255) return `alpha ${rgba[i + 3]} at pixel ${i / 4}`;
+                rgb[j] = rgba[i];
+                rgb[j + 1] = rgba[i + 1];
+                rgb[j + 2] = rgba[i + 2];
+            }
+            let text = '';
+            for (let i = 0; i < rgb.length; i += 0x8000)
+                text += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
+            return 'rgb:' + btoa(text);
+        },
+        kWidth,
+        kHeight,
+    );
+    if (!encoded.startsWith('rgb:')) throw new Error(encoded);
+    return Buffer.from(encoded.slice(4), 'base64');
+}
+
+// Null when equal, else where and how the two frames first differ and how many pixels do.
+export function frameDifference(actual, expected) {
+    let count = 0;
+    let first = null;
+    for (let i = 0; i < kWidth * kHeight; ++i) {
+        const a = actual.subarray(3 * i, 3 * i + 3);
+        const e = expected.subarray(3 * i, 3 * i + 3);
+        if (a[0] !== e[0] || a[1] !== e[1] || a[2] !== e[2]) {
+            if (!first)
+                first =
+                    {x: i % kWidth, y: Math.floor(i / kWidth), canvas: [...a], headless: [...e]};
+            ++count;
+        }
+    }
+    if (!count) return null;
+    const {x, y, canvas, headless} = first;
+    return `${count} pixels differ; first at (${x}, ${y}) (row ${Math.floor(y / 16) + 1}, column ${
+        Math.floor(x / 8) + 1}): canvas ${canvas}, headless ${headless}`;
+}
+
+// The canvas may take a moment after the keys; look again until it matches or time runs out.
+export async function expectCanvas(page, expected, timeout = 5000) {
+    const deadline = Date.now() + timeout;
+    let difference;
+    do {
+        try {
+            difference = frameDifference(await canvasRgb(page), expected);
+        } catch (error) {
+            difference = error.message;
+        }
+        if (!difference) return;
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    } while (Date.now() < deadline);
+    const canvas = await canvasRgb(page).catch(() => null);
+    const kept = canvas ? ` (both kept in ${keepFrames(canvas, expected)})` : '';
+    throw new Error(`the canvas is not the headless frame: ${difference}${kept}`);
+}
+
+// Both frames as PPM files in a folder that stays, for a look at what differed.
+function keepFrames(canvas, headless) {
+    const folder = fs.mkdtempSync(path.join(tmpdir(), 'krombix-web-frames-'));
+    const header = Buffer.from(`P6\n${kWidth} ${kHeight}\n255\n`);
+    fs.writeFileSync(path.join(folder, 'canvas.ppm'), Buffer.concat([header, canvas]));
+    fs.writeFileSync(path.join(folder, 'headless.ppm'), Buffer.concat([header, headless]));
+    return folder;
+}
+
+export function median(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    const middle = Math.floor(sorted.length / 2);
+    return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
