@@ -36,7 +36,7 @@ add_test(NAME sdl_window_leaves_room_for_the_window_managers_frame
          COMMAND sh ${sdl_e2e_dir}/window_frame_fit_e2e.sh $<TARGET_FILE:krombix>)
 add_test(NAME sdl_window_opens_on_wayland_where_it_is_set
          COMMAND sh ${sdl_e2e_dir}/wayland_window_e2e.sh $<TARGET_FILE:krombix>
-                 $<TARGET_FILE:sdl_headless_frame_tool> $<TARGET_FILE:sdl_frame_compare_tool>)
+                 $<TARGET_FILE:headless_frame_tool> $<TARGET_FILE:sdl_frame_compare_tool>)
 # The window's system libraries (D-Bus, the X and audio drivers) leak, and are unloaded before
 # the leak check can name them; the editor's own code is leak-checked by every other test.
 set_tests_properties(sdl_window_shows_the_headless_frame sdl_save_plays_the_success_tones
