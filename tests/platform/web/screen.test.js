@@ -166,3 +166,21 @@ test('a browser without WebAssembly gets a message instead of a blank canvas', a
     assert.equal(await page.$eval('#screen', (canvas) => canvas.checkVisibility()), false);
     await page.close();
 });
+
+test('a fault inside the program is shown instead of a frozen canvas', async () => {
+    const {page} = await web.openPage(browser, server.url);
+    await web.waitForState(page, 'running');
+    // What the runtime calls when the program itself fails (an out-of-bounds access, say).
+    await page.evaluate(() => {
+        try {
+            abort('a fault for the test');
+        } catch {
+            // abort throws on, as a fault does; the page has been told first.
+        }
+    });
+    await page.waitForSelector('#failed', {visible: true, timeout: 5000});
+    assert.equal(await page.evaluate(() => krombixPage.state), 'failed');
+    await page.keyboard.press('ArrowUp');  // a key after the fault reaches nothing
+    assert.equal(await page.evaluate(() => krombixPage.state), 'failed');
+    await page.close();
+});

@@ -58,10 +58,16 @@ var krombixPage = {
     });
   },
 
+  // A fault inside the program stops it for good; the page says so instead of freezing.
+  failed() {
+    this.state = 'failed';
+    document.getElementById('failed').hidden = false;
+  },
+
   takeKey(event) {
     // Making the audio context takes long; it waits until the key has reached the editor.
     if (!krombixSpeaker.allowed) setTimeout(() => krombixSpeaker.unlock(), 0);
-    if (this.state === 'ended' || event.isComposing) return;
+    if (this.state === 'ended' || this.state === 'failed' || event.isComposing) return;
     const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
                       (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
     const taken = Module.ccall('krombix_key_down', 'number',
@@ -153,6 +159,7 @@ var krombixScreen = {
 
 var Module = {
   print: (text) => console.log(text),
+  onAbort: () => krombixPage.failed(),
   printErr: (text) => console.warn(text),
   preRun: [() => {
     Module.addRunDependency('krombix-folder');
