@@ -1,11 +1,10 @@
 #include "frame_sinks.h"
 
 #include "platform/terminal/cell_frame.h"
-#include "platform/vga_font.h"
 
 namespace krombix::bench {
 
-WindowFrames::WindowFrames() : converter_(std::make_unique<FrameConverter>(kVgaFont8x16)) {}
+WindowFrames::WindowFrames() : converter_(std::make_unique<FrameConverter>(PixelOrder::Argb32)) {}
 
 BenchMachine::FrameSink WindowFrames::sink() {
     return [this](const ScreenImage& screen, const Damage& damage) {

@@ -11,14 +11,13 @@
 #include <future>
 #include <thread>
 
+#include "platform/frame_converter.h"
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/end_signal_wakeup.h"
-#include "platform/sdl/frame_converter.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/signals/end_signals.h"
-#include "platform/vga_font.h"
 
 namespace krombix {
 
@@ -50,7 +49,8 @@ public:
 
     void present(const ScreenImage& screen, const Damage& damage) override {
         if (!window_) return;
-        RowSpan rows = converter_.convert(screen, damage);
+        const ChangedBlocks changed = converter_.convert(screen, damage);
+        const RowSpan rows = rowSpanOf(changed, converter_.height());
         if (rows.count > 0 || !shown_) window_->show(converter_, rows);
         shown_ = true;
     }
@@ -212,7 +212,7 @@ private:
     std::unique_ptr<SdlWindow> window_;
     std::future<std::unique_ptr<SdlAudio>> pendingAudio_;
     std::unique_ptr<SdlAudio> audio_;
-    FrameConverter converter_{kVgaFont8x16};
+    FrameConverter converter_{PixelOrder::Argb32};
     std::deque<Key> keys_;
     bool shown_ = false;
     std::unique_ptr<EndSignalWakeup> wakeup_;

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/sdl/frame_converter.h"
+#include "platform/frame_converter.h"
 #include "platform/sdl/frame_placement.h"
 #include "platform/sdl/opening_scale.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/frame_converter.h"
+#include "platform/frame_converter.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,9 +9,15 @@ namespace krombix {
 
 namespace {
 
-constexpr std::uint32_t toPixel(Rgb6 level) {
-    return 0xFF000000u | std::uint32_t{toScreenLevel(level.red & 63)} << 16 |
-           std::uint32_t{toScreenLevel(level.green & 63)} << 8 | toScreenLevel(level.blue & 63);
+constexpr std::uint32_t packPixel(PixelOrder order, std::uint32_t red, std::uint32_t green,
+                                  std::uint32_t blue) {
+    constexpr std::uint32_t alpha = 0xFF;
+    if (order == PixelOrder::Argb32) return alpha << 24 | red << 16 | green << 8 | blue;
+    if constexpr (std::endian::native == std::endian::little) {
+        return alpha << 24 | blue << 16 | green << 8 | red;
+    } else {
+        return red << 24 | green << 16 | blue << 8 | alpha;
+    }
 }
 
 // Two hidden marks look the same wherever they were.
@@ -38,19 +44,26 @@ std::optional<PixelBox> markBox(const CursorMark& mark) {
 
 }  // namespace
 
-FrameConverter::FrameConverter(const Font8x16& font)
-    : font_(font), frame_(static_cast<std::size_t>(kWidth * ScreenImage::kHeight), 0xFF000000u) {}
+FrameConverter::FrameConverter(PixelOrder order, const Font8x16& font)
+    : order_(order),
+      font_(font),
+      frame_(static_cast<std::size_t>(kWidth * kHeight), packPixel(order, 0, 0, 0)) {}
 
-RowSpan FrameConverter::convert(const ScreenImage& screen, const Damage& damage) {
+std::uint32_t FrameConverter::toPixel(Rgb6 level) const {
+    return packPixel(order_, toScreenLevel(level.red & 63), toScreenLevel(level.green & 63),
+                     toScreenLevel(level.blue & 63));
+}
+
+ChangedBlocks FrameConverter::convert(const ScreenImage& screen, const Damage& damage) {
     const bool textChanged =
         damage.any || !converted_ || mode_ != screen.mode || !sameMark(mark_, screen.cursorMark);
-    RowSpan span = screen.mode == DisplayMode::Graphics ? convertGraphics(screen, damage)
-                   : textChanged                        ? convertText(screen)
-                                                        : RowSpan{};
+    ChangedBlocks changed = screen.mode == DisplayMode::Graphics ? convertGraphics(screen, damage)
+                            : textChanged                        ? convertText(screen)
+                                                                 : ChangedBlocks{};
     converted_ = true;
     mode_ = screen.mode;
     mark_ = screen.cursorMark;
-    return span;
+    return changed;
 }
 
 void FrameConverter::loadRegisters(const ScreenImage& screen) {
@@ -116,7 +129,7 @@ bool FrameConverter::recolourUniformBlock(int blockRow, int blockColumn) {
     return true;
 }
 
-RowSpan FrameConverter::convertWholeScreen(const ScreenImage& screen) {
+ChangedBlocks FrameConverter::convertWholeScreen(const ScreenImage& screen) {
     loadRegisters(screen);
     convertedPixels_.resize(screen.pixels.size());
     for (int blockRow = 0; blockRow < kBlockRows; ++blockRow) {
@@ -124,13 +137,15 @@ RowSpan FrameConverter::convertWholeScreen(const ScreenImage& screen) {
             convertBlock(screen, blockRow, blockColumn);
         }
     }
-    return {0, ScreenImage::kHeight};
+    ChangedBlocks changed;
+    changed.addAll();
+    return changed;
 }
 
 // The console paints the line editor's mark into the pixels; only the damage counts here.
 // A block is converted again when its pixels changed or it shows a colour whose register did.
-RowSpan FrameConverter::convertGraphics(const ScreenImage& screen, const Damage& damage) {
-    height_ = ScreenImage::kHeight;
+ChangedBlocks FrameConverter::convertGraphics(const ScreenImage& screen, const Damage& damage) {
+    height_ = kHeight;
     if (!converted_ || mode_ != DisplayMode::Graphics || damage.modeChanged) {
         return convertWholeScreen(screen);
     }
@@ -140,9 +155,9 @@ RowSpan FrameConverter::convertGraphics(const ScreenImage& screen, const Damage&
     const int firstColumn = damaged ? std::max(damage.x0, 0) / kBlockWidth : 0;
     const int lastColumn = damaged ? std::min(damage.x1, kWidth - 1) / kBlockWidth : -1;
     const int firstRow = damaged ? std::max(damage.y0, 0) / kBlockHeight : 0;
-    const int lastRow = damaged ? std::min(damage.y1, ScreenImage::kHeight - 1) / kBlockHeight : -1;
+    const int lastRow = damaged ? std::min(damage.y1, kHeight - 1) / kBlockHeight : -1;
 
-    int top = kBlockRows, bottom = -1;
+    ChangedBlocks changed;
     for (int blockRow = 0; blockRow < kBlockRows; ++blockRow) {
         for (int blockColumn = 0; blockColumn < kBlockColumns; ++blockColumn) {
             const bool inDamage = blockRow >= firstRow && blockRow <= lastRow &&
@@ -154,15 +169,14 @@ RowSpan FrameConverter::convertGraphics(const ScreenImage& screen, const Damage&
             if (differs || !recolourUniformBlock(blockRow, blockColumn)) {
                 convertBlock(screen, blockRow, blockColumn);
             }
-            top = std::min(top, blockRow);
-            bottom = std::max(bottom, blockRow);
+            changed.add(blockRow, blockColumn);
         }
     }
-    if (bottom < top) return {};
-    return {top * kBlockHeight, (bottom - top + 1) * kBlockHeight};
+    return changed;
 }
 
-RowSpan FrameConverter::convertText(const ScreenImage& screen) {
+// Text mode has no pixels of its own; it is drawn whole, over black below its rows.
+ChangedBlocks FrameConverter::convertText(const ScreenImage& screen) {
     height_ = kTextHeight;
     const auto mark = markBox(screen.cursorMark);
     for (int row = 1; row <= ScreenImage::kTextRows; ++row) {
@@ -186,7 +200,14 @@ RowSpan FrameConverter::convertText(const ScreenImage& screen) {
             }
         }
     }
-    return {0, kTextHeight};
+    clearBelowText();
+    ChangedBlocks changed;
+    changed.addAll();
+    return changed;
+}
+
+void FrameConverter::clearBelowText() {
+    std::fill(frame_.begin() + kWidth * kTextHeight, frame_.end(), packPixel(order_, 0, 0, 0));
 }
 
 }  // namespace krombix
