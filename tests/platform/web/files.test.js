@@ -223,3 +223,37 @@ test('the editor ends and the page starts it again with the folder kept', async 
         });
     }
 });
+
+// Closing the page while a save is still on its way to IndexedDB would lose it: the page asks
+// first, and stops asking once the save is kept.
+test('leaving while a save is being kept asks first', async () => {
+    const {page, errors, context} = await openFreshPage();
+    // Whether leaving now would ask: what the browser's own question hangs on.
+    const leavingAsks = () => page.evaluate(() => {
+        const leaving = new Event('beforeunload', {cancelable: true});
+        window.dispatchEvent(leaving);
+        return leaving.defaultPrevented;
+    });
+    // Hold IndexedDB's writes back until the test lets them go.
+    await page.evaluate(() => {
+        const realSyncfs = Module.FS.syncfs.bind(Module.FS);
+        window.krombixTestHeldWrites = [];
+        Module.FS.syncfs = (populate, done) =>
+            window.krombixTestHeldWrites.push(() => realSyncfs(populate, done));
+    });
+    assert.equal(await leavingAsks(), false, 'the page asks with nothing to keep');
+    await web.pressKeys(page, save('held.map'));
+    await page.waitForFunction(() => window.krombixTestHeldWrites.length > 0, {timeout: 10000});
+    assert.equal(await leavingAsks(), true, 'the page lets go of a save not yet kept');
+
+    await page.evaluate(() => {
+        for (const write of window.krombixTestHeldWrites.splice(0)) write();
+    });
+    await page.evaluate(() => krombixPage.whenPersisted());
+    assert.equal(await leavingAsks(), false, 'the page still asks once the save is kept');
+    await page.reload();
+    await web.waitForState(page, 'running');
+    await waitForListed(page, 'held.map');
+    assert.deepEqual(errors, []);
+    await context.close();
+});
