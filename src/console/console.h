@@ -20,6 +20,8 @@ class Keyboard;
 // Display mode numbers as `setDisplayMode` takes them.
 inline constexpr int kTextMode = 0;
 inline constexpr int kGraphicsMode = 12;
+// The packed colour that asks `setPaletteRegister` to keep the colour the register has.
+inline constexpr std::int32_t kKeepRegister = -1;
 
 // The screen, keyboard and speaker services. Every failure is raised with `raiseFailure`.
 class Console {

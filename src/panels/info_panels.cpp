@@ -41,16 +41,12 @@ float clampLevel(float level) {
     return std::clamp(level, 0.0f, 63.0f);
 }
 
-bool fitsRegister(const WorkingColour& colour) {
-    return colour.red == clampLevel(colour.red) && colour.green == clampLevel(colour.green) &&
-           colour.blue == clampLevel(colour.blue);
-}
-
 }  // namespace
 
 std::int32_t registerColour(const WorkingColour& colour) {
     const std::int32_t packed = roundToInteger32(packColour(colour));
-    if (packed == kKeepRegister || fitsRegister(colour)) return packed;
+    if (packed == kKeepRegister) return packed;
+    // Clamping leaves a colour that lies in 0..63 as it is.
     WorkingColour shown{clampLevel(colour.red), clampLevel(colour.green), clampLevel(colour.blue)};
     return roundToInteger32(packColour(shown));
 }

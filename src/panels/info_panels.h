@@ -10,9 +10,6 @@ inline constexpr int kColourWindowAttribute = 2;
 // in the colour window.
 Point refreshPanels(Editor& editor);
 
-// The packed value that asks the palette register to keep the colour it has.
-inline constexpr std::int32_t kKeepRegister = -1;
-
 // The packed value the palette register is given: the colour as it is when every component
 // lies in 0..63 or when it packs to exactly -1 (the register then keeps its colour), else with
 // each component clamped to 0..63, which the register always takes.

@@ -115,20 +115,28 @@ namespace {
 bool hasNoAttributes(int systemError) {
     return systemError == ENOTSUP || systemError == ENOSYS;
 }
+
+// Reads with `read(into, size)` into `buffer`, whose size is a first guess. What is read can grow
+// between asking its size (`read(nullptr, 0)`) and reading it: it is asked again until it fits.
+template <typename Buffer, typename Read>
+ssize_t readGrowing(Buffer& buffer, Read read) {
+    ssize_t got = read(buffer.data(), buffer.size());
+    while (got < 0 && errno == ERANGE) {
+        const ssize_t size = read(nullptr, 0);
+        if (size < 0) return -1;
+        buffer.resize(static_cast<std::size_t>(size));
+        got = read(buffer.data(), buffer.size());
+    }
+    return got;
+}
 }  // namespace
 
 int PosixFileSystem::listAttributes(int fd, std::vector<std::string>& names) {
     names.clear();
     // Most files have few attributes or none: one call with room for them usually does.
     std::vector<char> list(1024);
-    ssize_t got = ::flistxattr(fd, list.data(), list.size());
-    // The list can grow between asking its size and reading it: ask again until it fits.
-    while (got < 0 && errno == ERANGE) {
-        const ssize_t size = ::flistxattr(fd, nullptr, 0);
-        if (size < 0) return -1;
-        list.resize(static_cast<std::size_t>(size));
-        got = ::flistxattr(fd, list.data(), list.size());
-    }
+    const ssize_t got = readGrowing(
+        list, [fd](char* into, std::size_t size) { return ::flistxattr(fd, into, size); });
     if (got < 0) return hasNoAttributes(errno) ? 0 : -1;
     for (std::size_t start = 0; start < static_cast<std::size_t>(got);) {
         const std::string name(list.data() + start);
@@ -140,13 +148,9 @@ int PosixFileSystem::listAttributes(int fd, std::vector<std::string>& names) {
 
 int PosixFileSystem::getAttribute(int fd, const std::string& name, std::string& value) {
     value.resize(1024);
-    ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
-    while (got < 0 && errno == ERANGE) {
-        const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
-        if (size < 0) return -1;
-        value.resize(static_cast<std::size_t>(size));
-        got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
-    }
+    const ssize_t got = readGrowing(value, [&](char* into, std::size_t size) {
+        return ::fgetxattr(fd, name.c_str(), into, size);
+    });
     if (got < 0) return -1;
     value.resize(static_cast<std::size_t>(got));
     return 0;
