@@ -32,15 +32,9 @@ void onEndingSignal(int signal) {
 
 bool openWakePipe() {
     if (wakePipe[0] >= 0) return true;
-    if (::pipe(wakePipe) != 0) {
-        wakePipe[0] = wakePipe[1] = -1;
-        return false;
-    }
-    for (int descriptor : wakePipe) {
-        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) | O_NONBLOCK);
-        ::fcntl(descriptor, F_SETFD, FD_CLOEXEC);
-    }
-    return true;
+    if (::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) == 0) return true;
+    wakePipe[0] = wakePipe[1] = -1;
+    return false;
 }
 
 }  // namespace

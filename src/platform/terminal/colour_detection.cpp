@@ -1,6 +1,8 @@
 #include "platform/terminal/colour_detection.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/terminal/terminfo_entry.h"
 
@@ -10,10 +12,6 @@ namespace {
 
 constexpr std::string_view kStatusReplyStart = "\x1bP";
 constexpr std::string_view kAttributesReplyStart = "\x1b[?";
-
-bool endsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
@@ -49,7 +47,7 @@ std::optional<ColourDepth> announcedColourDepth(const ColourEnvironment& environ
     }
     if (environment.term == nullptr || *environment.term == '\0') return std::nullopt;
     const std::string_view term(environment.term);
-    if (endsWith(term, "-direct")) return ColourDepth::Direct;
+    if (term.ends_with("-direct")) return ColourDepth::Direct;
     if (hasDirectColourCapability(readTerminfoEntry(term, environment.terminfoFolders))) {
         return ColourDepth::Direct;
     }
@@ -57,7 +55,7 @@ std::optional<ColourDepth> announcedColourDepth(const ColourEnvironment& environ
 }
 
 bool terminalCanBeAsked(const char* term) {
-    return term == nullptr || std::string_view(term).substr(0, 5) != "linux";
+    return term == nullptr || !std::string_view(term).starts_with("linux");
 }
 
 void ColourQuery::sent(Instant now) {
@@ -66,9 +64,9 @@ void ColourQuery::sent(Instant now) {
 
 void ColourQuery::take(std::string_view reply) {
     if (!deadline_ || answered_) return;
-    if (reply.substr(0, kStatusReplyStart.size()) == kStatusReplyStart) {
+    if (reply.starts_with(kStatusReplyStart)) {
         keepsDirectColour_ = keepsDirectColour_ || replyKeepsQueryColour(reply);
-    } else if (reply.substr(0, kAttributesReplyStart.size()) == kAttributesReplyStart) {
+    } else if (reply.starts_with(kAttributesReplyStart)) {
         answered_ = true;
     }
 }
@@ -97,14 +95,8 @@ bool replyKeepsQueryColour(std::string_view reply) {
     const std::vector<std::string_view> numbers =
         sgrNumbers(reply.substr(start + 2, end - start - 2));
     static constexpr std::string_view kColour[] = {"38", "2", "12", "34", "56"};
-    for (std::size_t first = 0; first + 5 <= numbers.size(); ++first) {
-        bool same = true;
-        for (std::size_t index = 0; index < 5 && same; ++index) {
-            same = numbers[first + index] == kColour[index];
-        }
-        if (same) return true;
-    }
-    return false;
+    return std::search(numbers.begin(), numbers.end(), std::begin(kColour), std::end(kColour)) !=
+           numbers.end();
 }
 
 }  // namespace krombix

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -111,33 +112,36 @@ struct ExtendedSection {
     std::size_t table = 0, tableSize = 0, numberWidth = 2;
 };
 
+// The five counts of a header, none of them negative.
+std::optional<std::array<int, 5>> countsAt(const EntryReader& entry, std::size_t offset) {
+    std::array<int, 5> counts{};
+    for (std::size_t index = 0; index < counts.size(); ++index) {
+        const auto count = entry.shortAt(offset + 2 * index);
+        if (!count || *count < 0) return std::nullopt;
+        counts[index] = *count;
+    }
+    return counts;
+}
+
 std::optional<ExtendedSection> findExtendedSection(const EntryReader& entry) {
     const auto magic = entry.shortAt(0);
     if (!magic || (*magic != kLegacyMagic && *magic != kWideNumbersMagic)) return std::nullopt;
     const std::size_t numberWidth = *magic == kLegacyMagic ? 2 : 4;
-    int counts[5];
-    for (std::size_t index = 0; index < 5; ++index) {
-        const auto count = entry.shortAt(2 + 2 * index);
-        if (!count || *count < 0) return std::nullopt;
-        counts[index] = *count;
-    }
-    const auto [namesSize, flagCount, numberCount, stringCount, tableSize] = counts;
+    const auto counts = countsAt(entry, 2);
+    if (!counts) return std::nullopt;
+    const auto [namesSize, flagCount, numberCount, stringCount, tableSize] = *counts;
     std::size_t offset = evenUp(kHeaderSize + std::size_t(namesSize) + std::size_t(flagCount));
     offset += std::size_t(numberCount) * numberWidth + std::size_t(stringCount) * 2;
     offset = evenUp(offset + std::size_t(tableSize));
 
     ExtendedSection section;
     section.numberWidth = numberWidth;
-    int extended[5];
-    for (std::size_t index = 0; index < 5; ++index) {
-        const auto count = entry.shortAt(offset + 2 * index);
-        if (!count || *count < 0) return std::nullopt;
-        extended[index] = *count;
-    }
-    section.flags = extended[0];
-    section.numbers = extended[1];
-    section.strings = extended[2];
-    section.tableSize = std::size_t(extended[4]);
+    const auto extended = countsAt(entry, offset);
+    if (!extended) return std::nullopt;
+    section.flags = (*extended)[0];
+    section.numbers = (*extended)[1];
+    section.strings = (*extended)[2];
+    section.tableSize = std::size_t((*extended)[4]);
     section.flagValues = offset + kExtendedHeaderSize;
     section.numberValues = evenUp(section.flagValues + std::size_t(section.flags));
     section.stringOffsets = section.numberValues + std::size_t(section.numbers) * numberWidth;

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "platform/audio_module.h"
-#include "platform/sdl/quiet_standard_error.h"
 #include "platform/sdl/sdl_audio.h"
 
 namespace krombix {
@@ -33,13 +32,10 @@ void discardLogMessage(void*, int, SDL_LogPriority, const char*) {}
 extern "C" __attribute__((visibility("default"))) krombix::ToneOutput* krombixOpenAudio() {
     // The terminal's own handlers give it back on every signal; SDL's must not replace them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Standard error is the terminal's screen.
     SDL_LogSetOutputFunction(krombix::discardLogMessage, nullptr);
-    std::unique_ptr<krombix::SdlAudio> audio;
-    {
-        krombix::QuietStandardError quiet;
-        audio = krombix::SdlAudio::open();
-    }
+    // What the audio libraries print while they probe their devices goes to standard error,
+    // which the program has led to /dev/null from its start.
+    std::unique_ptr<krombix::SdlAudio> audio = krombix::SdlAudio::open();
     if (!audio) return nullptr;
     return new krombix::SdlToneOutput(std::move(audio));
 }
