@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/speaker_pitch.h"
+
 namespace krombix {
 
 namespace {

@@ -29,7 +29,7 @@ Placement placeIn(SDL_Surface* target, int frameHeight) {
     return placeFrame(target->w, target->h, FrameConverter::kWidth, frameHeight);
 }
 
-constexpr Extent kFrameExtent{SdlWindow::kFrameWidth, SdlWindow::kFrameHeight};
+constexpr Extent kFrameExtent{FrameConverter::kWidth, FrameConverter::kHeight};
 
 // The display a centred window opens on.
 constexpr int kOpeningDisplay = 0;

@@ -18,9 +18,6 @@ namespace krombix {
 // would be scaled from points and the frame is placed in real pixels through one.
 class SdlWindow {
 public:
-    static constexpr int kFrameWidth = 640;
-    static constexpr int kFrameHeight = 480;
-
     // Opens at the largest whole scale of the frame that fits the display. Nothing when the
     // window cannot be made.
     static std::unique_ptr<SdlWindow> open();

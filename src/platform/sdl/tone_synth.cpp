@@ -7,7 +7,6 @@ namespace krombix {
 
 namespace {
 
-constexpr double kTimerRate = 1193180.0;
 constexpr double kFadeSeconds = 0.002;
 // A tone that starts while the one before has more than this left was not timed to follow it.
 constexpr double kFollowSeconds = 0.05;
@@ -26,13 +25,6 @@ double polyBlep(double t, double dt) {
 }
 
 }  // namespace
-
-double speakerPitch(int frequency) {
-    if (frequency <= 0) return 0.0;
-    int divisor = static_cast<int>(kTimerRate) / frequency;
-    if (divisor <= 0 || divisor > 65535) return frequency;
-    return kTimerRate / divisor;
-}
 
 ToneSynth::ToneSynth(int sampleRate)
     : rate_(sampleRate > 0 ? sampleRate : 48000),

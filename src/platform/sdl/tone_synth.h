@@ -6,10 +6,6 @@
 
 namespace krombix {
 
-// The pitch the PC speaker really gives for a frequency: the timer's 1193180 Hz divided by a
-// whole divisor.
-double speakerPitch(int frequency);
-
 // A square-wave tone generator for the audio callback. Edges are band-limited so that the
 // wave does not alias, and each tone fades in and out over two milliseconds so that starting
 // and stopping do not click. Not thread-safe: the caller holds the audio lock.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "services/cp437.h"
+#include "services/utf8.h"
 
 namespace krombix {
 
@@ -91,28 +92,17 @@ std::optional<Key> controlCharacter(std::string_view key, std::string_view code)
 // The one code point that `text` holds, or nothing when it holds more, less, or bad UTF-8.
 std::optional<char32_t> singleCodePoint(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    const auto lead = static_cast<std::uint8_t>(text[0]);
-    const std::size_t extra = lead < 0x80           ? 0
-                              : (lead >> 5) == 0x6  ? 1
-                              : (lead >> 4) == 0xE  ? 2
-                              : (lead >> 3) == 0x1E ? 3
-                                                    : 4;
-    if (extra == 4 || text.size() != extra + 1) return std::nullopt;
-    char32_t c = extra == 0 ? lead : lead & (0x3Fu >> extra);
-    for (std::size_t k = 1; k <= extra; ++k) {
-        const auto next = static_cast<std::uint8_t>(text[k]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        c = (c << 6) | (next & 0x3Fu);
-    }
-    return c;
+    const Utf8Character character = takeUtf8Character(text);
+    if (character.length != text.size()) return std::nullopt;
+    return character.codePoint;
 }
 
 // A key whose `key` is one character types it; control characters never come this way.
 std::optional<Key> typedCharacter(std::string_view key) {
     const std::optional<char32_t> c = singleCodePoint(key);
     if (!c || *c < 32 || *c == 127) return std::nullopt;
-    const std::optional<std::uint8_t> code = unicodeToCp437(*c);
-    return ordinaryKey(code && *code >= 32 ? *code : std::uint8_t{'?'});
+    const std::uint8_t code = toCp437OrQuestionMark(*c);
+    return ordinaryKey(code >= 32 ? code : std::uint8_t{'?'});
 }
 
 }  // namespace

@@ -1,20 +1,13 @@
 #include "platform/web/tone_schedule.h"
 
+#include "platform/speaker_pitch.h"
+
 namespace krombix {
 
 namespace {
 
-constexpr double kTimerRate = 1193180.0;
 // A tone that starts while the one before has more than this left was not timed to follow it.
 constexpr double kFollowSeconds = 0.05;
-
-// The timer's rate divided by a whole divisor.
-double speakerPitch(int frequency) {
-    if (frequency <= 0) return 0.0;
-    const int divisor = static_cast<int>(kTimerRate) / frequency;
-    if (divisor <= 0 || divisor > 65535) return frequency;
-    return kTimerRate / divisor;
-}
 
 }  // namespace
 

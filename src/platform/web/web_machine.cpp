@@ -79,10 +79,8 @@ public:
     }
 
     void finish(const ScreenImage& screen) override {
-        Damage whole;
-        whole.addPixels(0, 0, ScreenImage::kWidth - 1, ScreenImage::kHeight - 1);
-        whole.modeChanged = true;
-        present(screen, whole);
+        frame_.forget();
+        present(screen, Damage{});
         flushOutput();
         running_ = false;
     }

@@ -26,9 +26,6 @@ add_test(NAME sdl_window_keeps_library_chatter_off_standard_error
 foreach(how display sigterm)
     add_test(NAME sdl_save_survives_${how}_during_its_tones
              COMMAND sh ${sdl_e2e_dir}/save_interrupted_e2e.sh $<TARGET_FILE:krombix> ${how})
-    set_tests_properties(sdl_save_survives_${how}_during_its_tones PROPERTIES
-                         ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" SKIP_RETURN_CODE 77 TIMEOUT 120
-                         LABELS e2e RUN_SERIAL TRUE)
 endforeach()
 add_test(NAME sdl_window_opens_at_the_largest_scale_that_fits
          COMMAND sh ${sdl_e2e_dir}/window_size_e2e.sh $<TARGET_FILE:krombix>)
@@ -37,20 +34,17 @@ add_test(NAME sdl_window_leaves_room_for_the_window_managers_frame
 add_test(NAME sdl_window_opens_on_wayland_where_it_is_set
          COMMAND sh ${sdl_e2e_dir}/wayland_window_e2e.sh $<TARGET_FILE:krombix>
                  $<TARGET_FILE:headless_frame_tool> $<TARGET_FILE:sdl_frame_compare_tool>)
+set(sdl_e2e_tests
+    sdl_window_shows_the_headless_frame sdl_save_plays_the_success_tones
+    sdl_window_keeps_library_chatter_off_standard_error
+    sdl_save_survives_display_during_its_tones sdl_save_survives_sigterm_during_its_tones
+    sdl_window_opens_at_the_largest_scale_that_fits
+    sdl_window_leaves_room_for_the_window_managers_frame
+    sdl_window_opens_on_wayland_where_it_is_set)
 # The window's system libraries (D-Bus, the X and audio drivers) leak, and are unloaded before
 # the leak check can name them; the editor's own code is leak-checked by every other test.
-set_tests_properties(sdl_window_shows_the_headless_frame sdl_save_plays_the_success_tones
-                     sdl_window_keeps_library_chatter_off_standard_error
-                     sdl_window_opens_at_the_largest_scale_that_fits
-                     sdl_window_leaves_room_for_the_window_managers_frame
-                     sdl_window_opens_on_wayland_where_it_is_set
-                     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+set_tests_properties(${sdl_e2e_tests} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 set_tests_properties(sdl_window_with_an_audio_device_ends_cleanly PROPERTIES
                      ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
-set_tests_properties(sdl_window_shows_the_headless_frame sdl_save_plays_the_success_tones
-                     sdl_window_with_an_audio_device_ends_cleanly
-                     sdl_window_keeps_library_chatter_off_standard_error
-                     sdl_window_opens_at_the_largest_scale_that_fits
-                     sdl_window_leaves_room_for_the_window_managers_frame
-                     sdl_window_opens_on_wayland_where_it_is_set
+set_tests_properties(${sdl_e2e_tests} sdl_window_with_an_audio_device_ends_cleanly
                      PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS e2e RUN_SERIAL TRUE)

@@ -22,10 +22,7 @@ before=$(stat -c '%u:%g %a' "$work/saved.map")
 
 start_xvfb
 start_editor "$editor"
-xdotool key --delay 80 Right Right Right Right Right Right Right Return
-sleep 0.5
-xdotool type --delay 40 saved.map
-xdotool key Return
+save_as saved.map
 for _ in $(seq 500); do
     new_file_beside && break
     sleep 0.01

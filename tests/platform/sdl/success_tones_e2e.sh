@@ -15,11 +15,7 @@ export SDL_AUDIODRIVER SDL_DISKAUDIOFILE
 
 start_xvfb
 start_editor "$editor"
-# Right seven times moves from RED to PSAVE; Enter asks for the file name.
-xdotool key --delay 80 Right Right Right Right Right Right Right Return
-sleep 0.5
-xdotool type --delay 40 tones.map
-xdotool key Return
+save_as tones.map
 for _ in $(seq 50); do
     [ -s "$work/tones.map" ] && break
     sleep 0.1

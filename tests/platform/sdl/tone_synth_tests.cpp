@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/speaker_pitch.h"
+
 namespace krombix {
 namespace {
 

@@ -49,6 +49,15 @@ start_editor() {
     timeout 10 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 }
 
+# save_as NAME: saves the palette from the menu under that name. Right seven times moves from
+# RED to PSAVE; Enter asks for the file name.
+save_as() {
+    xdotool key --delay 80 Right Right Right Right Right Right Right Return
+    sleep 0.5
+    xdotool type --delay 40 "$1"
+    xdotool key Return
+}
+
 # expect_editor_end STATUS: the editor ends by itself within 10 s, with that exit status.
 expect_editor_end() {
     for _ in $(seq 100); do
