@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up to the first frame, seen from outside: starts the editor in a terminal of its own
 // (a pseudo-terminal) or, with a display, as a window, and times from the fork to the moment
 // the first frame is there: the frame's bottom-right corner written to the terminal, or the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "frame_sinks.h"
 
 #include "platform/terminal/cell_frame.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the bench preset, runs the benchmarks, and measures from outside the process: start-up
 # to the first frame (hyperfine and a probe, in a terminal of its own and as a window under
 # Xvfb), processor use while idle for 10 s (/proc/<pid>/stat) and resident memory (VmRSS), with

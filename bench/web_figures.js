@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The web page's speed figures, measured in headless Chromium against a local server: first
 // frame after navigation (warm cache), key to canvas updated, page weight, and processor use
 // while idle. Prints one JSON object.

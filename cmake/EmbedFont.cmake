@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Turns a gzip-compressed PSF1 font into a C++ array of 256 glyphs of 16 rows each.
 if(NOT EXISTS "${FONT}")
     message(FATAL_ERROR "Font ${FONT} not found: install the console-data package (scripts/setup)")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The screen font is compiled into the binary: the program must not need a font file at run time.
 set(KROMBIX_FONT_FILE "/usr/share/consolefonts/default8x16.psf.gz" CACHE FILEPATH
     "PSF1 8x16 font with 256 glyphs in code page 437 order")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a terminal might send, in arbitrary pieces at arbitrary times: the decoder never hangs,
 // and once the sequence timeout has passed everything it holds comes out or is dropped.
 #include <chrono>

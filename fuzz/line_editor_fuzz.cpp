@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The line editor fed arbitrary keys from arbitrary places on the screen: the text never passes
 // 255 characters and neither the cursor nor its mark ever leaves the grid.
 #include <cstddef>

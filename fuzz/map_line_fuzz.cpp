@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Arbitrary bytes as a MAP file: read line by line and taken apart as the load does.
 #include <cstddef>
 #include <cstdint>

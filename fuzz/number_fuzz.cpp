@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // parseNumber on arbitrary text, and the number format of arbitrary values: the printed text
 // stays within the cells the panels give it and reads back to within one unit of its last digit.
 #include <cmath>

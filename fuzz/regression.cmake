@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Every fuzz target as an ordinary test: its seed corpus replayed once, without libFuzzer.
 include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Without libFuzzer: feeds every file of the folders or files named to the fuzz target once, so
 // that the seed corpus and every input that once failed run as an ordinary test.
 #include <cstddef>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the fuzz preset (clang, libFuzzer, ASan and UBSan) and runs every target for a bounded
 # time, starting from its seed corpus. Inputs that fail land in build/fuzz/findings/<target>/.
 #   fuzz/run_all.sh [SECONDS_PER_TARGET]   (30 by default)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The fuzz targets and the libraries each one takes apart; shared by the libFuzzer build and the
 # corpus replay of the ordinary test suite.
 set(KROMBIX_FUZZ_TARGETS map_line number key_decoder line_editor terminfo_entry)

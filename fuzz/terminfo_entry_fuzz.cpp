@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any bytes as a compiled terminfo entry: the reader never reads past them or hangs, whatever
 // the counts and offsets in them say.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program in a web page: the editor runs until it ends, then again each time the page's
 // restart button asks for it.
 #include "core/krombix.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs the editor with no display and standard streams that are not a terminal: the nine lines
 # on standard output, status 0, and nothing on standard error. Once with no display set, once
 # with a display that names no server, where the window is tried and the libraries complain.

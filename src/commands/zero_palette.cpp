@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "commands/message_row.h"
 #include "commands/palette_commands.h"
 #include "services/conversions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "console/entry_layout.h"
 
 #include "console/text_grid.h"

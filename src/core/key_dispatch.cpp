@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "core/key_dispatch.h"
 
 #include "commands/palette_commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "core/krombix.h"
 
 #include "commands/palette_commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "panels/frame.h"
 
 #include "services/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/window_module.h"
 
 #include "platform/module_loader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program asked from outside to end (a signal, the display gone) ends at its next wait,
 // through its end steps.
 #include <gtest/gtest.h>

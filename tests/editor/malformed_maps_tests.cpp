@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading any file at all ends in one of two ways: the whole palette read, or the read-failure
 // recovery with the entries read before the fault kept; never a crash or a hang.
 #include <gtest/gtest.h>

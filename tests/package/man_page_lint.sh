@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # mandoc reports nothing at the level of warnings or above (style hints, such as long source
 # lines, are below it).
 #   man_page_lint.sh PAGE

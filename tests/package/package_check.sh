@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package from a build folder, as `--target package` does, and checks that it
 # holds the program, its modules, the manual page, the desktop entry and the icons; that its
 # dependencies came from dpkg-shlibdeps; and that lintian finds no error in it.

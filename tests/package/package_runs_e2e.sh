@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The packaged program, unpacked as dpkg would lay it out, runs from its desktop entry: the
 # entry's Exec line, found on the PATH, opens the window (so the module is found from the
 # installed program) with its icon, and Esc ends it with status 0.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The manual page and the Debian package, as a user's system sees them.
 add_test(NAME ManPage.MandocFindsNothingToWarnAbout
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/man_page_lint.sh ${PROJECT_SOURCE_DIR}/docs/krombix.1)

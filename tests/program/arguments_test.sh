@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The real binary with arguments: --help and --version answer on standard output with status 0,
 # anything else gets one line on standard error and status 2. None of them may touch the
 # terminal, so each runs on a pseudo-terminal whose settings are compared before and after.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saving over a file on the real file system keeps what the file is, and never leaves half of it.
 #include <fcntl.h>
 #include <grp.h>

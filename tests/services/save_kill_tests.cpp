@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A save killed with SIGKILL at any moment leaves the file it was replacing whole.
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/terminal/terminal_glyphs.h"
 
 #include "services/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/web/tone_schedule.h"
 
 #include "platform/speaker_pitch.h"

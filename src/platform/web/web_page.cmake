@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The editor as a web page: krombix.js and krombix.wasm beside the page's own files, in one
 # folder that any static file server can serve.
 set(KROMBIX_SITE_DIR ${PROJECT_BINARY_DIR}/site)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the editor on the headless machine with the keys given on the command line and writes the
 // last frame it presented as a binary PPM, each pixel through its palette register.
 //   headless_frame_tool OUT.ppm KEY...   (KEY: Up Down Left Right Enter Esc, or text:CHARS)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # End-to-end tests of the window back-end: the editor in a private X server, driven by xdotool.
 if(NOT KROMBIX_WITH_SDL)
     return()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Compares a window screenshot (xwd) with the expected 640 x 480 frame (binary PPM), pixel for
 // pixel. The frame is taken from the centre of the window, where it stands at the whole scale
 // given (1 unless given).

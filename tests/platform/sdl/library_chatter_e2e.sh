@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The window with ALSA and no sound card to open: what ALSA says about the missing card must not
 # reach the standard error of the program (and so the terminal it was started from).
 #   library_chatter_e2e.sh EDITOR

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A save in the window met during its tones (256 lines written, nine tones of a tick each, then
 # the close) by the end of the X server or by SIGTERM. The user would lose the palette just saved
 # and the old one would stay; the save must land whole, with no file left beside it.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A save plays the success tones through the audio device: SDL's disk driver writes what it
 # plays to a file, which is searched for the nine rising tones.
 #   success_tones_e2e.sh EDITOR TONE_ANALYSIS_TOOL

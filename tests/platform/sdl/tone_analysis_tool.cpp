@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Finds the tones in raw mono audio (32-bit float, little-endian) and checks them against the
 // success signal: nine tones of one clock tick (about 55 ms), 100 Hz rising by 50 to 500 Hz.
 //   tone_analysis_tool SAMPLES.raw SAMPLE_RATE

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Where WAYLAND_DISPLAY is set the window opens through the compositor, even with an X display
 # set beside it, and shows the frame the headless machine shows. The compositor is weston, run as
 # a client of a private Xvfb (its headless back-end has no keyboard, without which SDL cannot

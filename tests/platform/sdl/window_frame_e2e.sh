@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The window shows, pixel for pixel, the frame that the headless machine shows after the same
 # keys: once at start-up and once after Up, Up, Right, Up; and after a resize, centred.
 #   window_frame_e2e.sh EDITOR HEADLESS_FRAME_TOOL FRAME_COMPARE_TOOL

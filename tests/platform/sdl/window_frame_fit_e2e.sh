@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A window manager frames the window after it opens; where the frame (openbox's title bar and
 # borders) pushes the window out of the usable area, the window takes the next scale down.
 #   window_frame_fit_e2e.sh EDITOR

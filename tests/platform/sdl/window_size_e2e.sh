@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The window opens at the largest whole scale of 640 x 480 that fits the screen's usable area:
 # the whole of a 3840 x 2160 screen, then the work area a desktop's panels leave.
 #   window_size_e2e.sh EDITOR

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared by the window tests: a private X server and the editor running in it.
 # Sourced with `work` set to an empty scratch folder.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real editor on a pseudo-terminal that answers the colour query as different terminals
 // do, or not at all.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The editor run in a real terminal (a tmux pane): frame, colours, keys, the small-terminal
 # message, resizing, 256 colours and 24-bit colour without COLORTERM, and the terminal handed
 # back after Esc, signals, a stop and Ctrl+C; typed names that code page 437 cannot hold, files

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs the editor in a tmux pane, as a user at a terminal would, and checks what the pane shows
 # and that the terminal is handed back in its normal state.
 #   e2e_tmux.sh <krombix binary> <case> [tone analysis tool]

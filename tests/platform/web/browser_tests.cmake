@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The web page in headless Chromium, driven by puppeteer-core (npm ci in this folder): its canvas
 # against the headless frames, its files, tones and idle. Label web; each script skips (77) where
 # node, Chromium or the site is missing, and fails instead under CI.

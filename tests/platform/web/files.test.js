@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's working folder: MAP files copied in through the file input, saves given back as
 // downloads with the native program's bytes and the success tones, files kept over a reload,
 // the read failure, and Esc with the page starting the editor again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shared by the browser tests and the web speed figures: finds Chromium, serves the site on
 // 127.0.0.1, starts a headless browser on it, and compares the canvas with headless frames.
 //   KROMBIX_WEB_SITE     the site folder of the web build (index.html, krombix.js, krombix.wasm)

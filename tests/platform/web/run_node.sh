@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs one browser test script; without node the test skips, or fails under CI.
 if ! command -v node >/dev/null 2>&1; then
     if [ -n "${CI:-}" ]; then

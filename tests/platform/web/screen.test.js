@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's canvas against the headless machine's frames after the same keys; no script runs
 // while the page waits; a browser without WebAssembly is told so.
 import assert from 'node:assert/strict';

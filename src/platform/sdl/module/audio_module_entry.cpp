@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SDL's audio on its own as a module, for the terminal: loaded at the first tone, so that a
 // terminal that never sounds one never maps SDL's libraries.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window back-end as a module of its own: the program loads it, and SDL with it, only when
 // a display is set, so that the terminal and the display-less machine never map SDL's libraries.
 #include "platform/sdl/sdl_machine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 'use strict';
 // The editor's working folder: /krombix in the emscripten file system, kept in IndexedDB.
 // Every completed write is persisted at once; the page lists the folder with download links.

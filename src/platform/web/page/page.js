@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 'use strict';
 // The page around the editor: its state for whoever watches it, the canvas at a whole scale,
 // the keys, the waits that hand control back to the browser, and the end with its restart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 'use strict';
 // The PC speaker through Web Audio: each tone one square-wave oscillator, faded in and out so
 // that it does not click. Browsers start audio only after a gesture, so the context is made on
