@@ -2,6 +2,7 @@
 #include "platform/terminal/cell_renderer.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/terminal/terminal_glyphs.h"
 
@@ -9,12 +10,34 @@ namespace krombix {
 
 namespace {
 
-constexpr const char* kEscape = "\x1b[";
+constexpr std::string_view kEscape = "\x1b[";
 
-void appendParameter(std::string& parameters, const std::string& parameter) {
-    if (!parameters.empty()) parameters += ';';
-    parameters += parameter;
+void appendNumber(std::string& out, int value) {
+    std::array<char, 12> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    out.append(digits.data(), end);
 }
+
+// Parameters of one SGR sequence, opened at the first.
+class SgrParameters {
+public:
+    explicit SgrParameters(std::string& out) : out_(out) {}
+    ~SgrParameters() {
+        if (opened_) out_ += 'm';
+    }
+    SgrParameters(const SgrParameters&) = delete;
+    SgrParameters& operator=(const SgrParameters&) = delete;
+
+    std::string& next() {
+        out_ += opened_ ? ";" : kEscape;
+        opened_ = true;
+        return out_;
+    }
+
+private:
+    std::string& out_;
+    bool opened_ = false;
+};
 
 }  // namespace
 
@@ -49,14 +72,25 @@ std::string CellRenderer::redraw() {
 void CellRenderer::startWholeFrame(std::string& out) {
     const TerminalColour black{};
     pen_ = Pen{};
-    pen_.background = backgroundParameters(black, depth_);
-    out += std::string(kEscape) + "0;" + *pen_.background + "m" + kEscape + "H" + kEscape + "2J";
+    pen_.background = codeOf(black);
+    out += kEscape;
+    out += "0;";
+    appendColourParameters(out, ColourLayer::Background, *pen_.background);
+    out += 'm';
+    out += kEscape;
+    out += 'H';
+    out += kEscape;
+    out += "2J";
     cursor_ = Position{1, 1};
 }
 
 void CellRenderer::drawCell(std::string& out, int row, int column, const DrawnCell& cell) {
     if (cursor_ != Position{row, column}) {
-        out += kEscape + std::to_string(row) + ';' + std::to_string(column) + 'H';
+        out += kEscape;
+        appendNumber(out, row);
+        out += ';';
+        appendNumber(out, column);
+        out += 'H';
     }
     selectPen(out, cell);
     out += cellGlyphUtf8(cell.character);
@@ -65,24 +99,33 @@ void CellRenderer::drawCell(std::string& out, int row, int column, const DrawnCe
 }
 
 void CellRenderer::selectPen(std::string& out, const DrawnCell& cell) {
-    std::string parameters;
+    SgrParameters parameters(out);
     if (cell.underline != pen_.underline) {
-        appendParameter(parameters, cell.underline ? "4" : "24");
+        parameters.next() += cell.underline ? "4" : "24";
         pen_.underline = cell.underline;
     }
     if (!cell.isBareBlank()) {
-        std::string foreground = foregroundParameters(cell.foreground, depth_);
+        const ColourCode foreground = codeOf(cell.foreground);
         if (foreground != pen_.foreground) {
-            appendParameter(parameters, foreground);
-            pen_.foreground = std::move(foreground);
+            appendColourParameters(parameters.next(), ColourLayer::Foreground, foreground);
+            pen_.foreground = foreground;
         }
     }
-    std::string background = backgroundParameters(cell.background, depth_);
+    const ColourCode background = codeOf(cell.background);
     if (background != pen_.background) {
-        appendParameter(parameters, background);
-        pen_.background = std::move(background);
+        appendColourParameters(parameters.next(), ColourLayer::Background, background);
+        pen_.background = background;
     }
-    if (!parameters.empty()) out += kEscape + parameters + 'm';
+}
+
+ColourCode CellRenderer::codeOf(TerminalColour colour) {
+    for (const KnownCode& known : codes_) {
+        if (known.known && known.colour == colour) return known.code;
+    }
+    KnownCode& slot = codes_[nextCode_];
+    nextCode_ = (nextCode_ + 1) % codes_.size();
+    slot = KnownCode{colour, colourCode(colour, depth_), true};
+    return slot.code;
 }
 
 }  // namespace krombix

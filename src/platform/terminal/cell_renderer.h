@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -24,12 +25,22 @@ public:
     // The next frame is drawn whole.
     void forgetTerminal() { drawn_.reset(); }
     // Colours from now on in this form; `redraw` then draws every cell in it.
-    void setDepth(ColourDepth depth) { depth_ = depth; }
+    void setDepth(ColourDepth depth) {
+        depth_ = depth;
+        codes_ = {};
+    }
 
 private:
     struct Pen {
-        std::optional<std::string> foreground, background;
+        std::optional<ColourCode> foreground, background;
         bool underline = false;
+    };
+    // The codes of the colours last drawn: a frame has at most 16, and finding the nearest
+    // indexed colour for every cell would cost more than the cell's bytes.
+    struct KnownCode {
+        TerminalColour colour;
+        ColourCode code = 0;
+        bool known = false;
     };
     struct Position {
         int row = 0, column = 0;
@@ -39,6 +50,7 @@ private:
     void startWholeFrame(std::string& out);
     void drawCell(std::string& out, int row, int column, const DrawnCell& cell);
     void selectPen(std::string& out, const DrawnCell& cell);
+    ColourCode codeOf(TerminalColour colour);
 
     ColourDepth depth_;
     int terminalColumns_ = ScreenImage::kColumns;
@@ -46,6 +58,8 @@ private:
     std::optional<CellFrame> drawn_;
     Pen pen_;
     std::optional<Position> cursor_;
+    std::array<KnownCode, 16> codes_{};
+    std::size_t nextCode_ = 0;
 };
 
 }  // namespace krombix

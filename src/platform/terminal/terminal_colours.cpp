@@ -2,6 +2,7 @@
 #include "platform/terminal/terminal_colours.h"
 
 #include <array>
+#include <charconv>
 #include <string_view>
 
 namespace krombix {
@@ -25,14 +26,18 @@ int squaredDistance(TerminalColour colour, int red, int green, int blue) {
     return dr * dr + dg * dg + db * db;
 }
 
-std::string colourParameters(std::string_view selector, TerminalColour colour, ColourDepth depth) {
-    std::string out(selector);
-    if (depth == ColourDepth::Indexed256) {
-        out += ";5;" + std::to_string(nearestIndexedColour(colour));
-    } else {
-        out += ";2;" + std::to_string(colour.red) + ';' + std::to_string(colour.green) + ';' +
-               std::to_string(colour.blue);
-    }
+// A direct colour's code holds its three levels under this bit; an indexed one is its index.
+constexpr ColourCode kDirectCode = 1u << 24;
+
+void appendNumber(std::string& out, unsigned value) {
+    std::array<char, 8> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    out.append(digits.data(), end);
+}
+
+std::string colourParameters(ColourLayer layer, TerminalColour colour, ColourDepth depth) {
+    std::string out;
+    appendColourParameters(out, layer, colourCode(colour, depth));
     return out;
 }
 
@@ -70,11 +75,31 @@ int nearestIndexedColour(TerminalColour colour) {
 }
 
 std::string foregroundParameters(TerminalColour colour, ColourDepth depth) {
-    return colourParameters("38", colour, depth);
+    return colourParameters(ColourLayer::Foreground, colour, depth);
 }
 
 std::string backgroundParameters(TerminalColour colour, ColourDepth depth) {
-    return colourParameters("48", colour, depth);
+    return colourParameters(ColourLayer::Background, colour, depth);
+}
+
+ColourCode colourCode(TerminalColour colour, ColourDepth depth) {
+    if (depth == ColourDepth::Indexed256) {
+        return static_cast<ColourCode>(nearestIndexedColour(colour));
+    }
+    return kDirectCode | ColourCode{colour.red} << 16 | ColourCode{colour.green} << 8 | colour.blue;
+}
+
+void appendColourParameters(std::string& out, ColourLayer layer, ColourCode code) {
+    out += layer == ColourLayer::Foreground ? "38" : "48";
+    if ((code & kDirectCode) == 0) {
+        out += ";5;";
+        appendNumber(out, code);
+        return;
+    }
+    for (const unsigned shift : {16u, 8u, 0u}) {
+        out += shift == 16 ? ";2;" : ";";
+        appendNumber(out, (code >> shift) & 0xFF);
+    }
 }
 
 }  // namespace krombix

@@ -31,4 +31,12 @@ int nearestIndexedColour(TerminalColour colour);
 std::string foregroundParameters(TerminalColour colour, ColourDepth depth);
 std::string backgroundParameters(TerminalColour colour, ColourDepth depth);
 
+// The colour as the terminal gets it at a depth: two colours have the same code exactly when
+// their parameters are the same.
+using ColourCode = std::uint32_t;
+ColourCode colourCode(TerminalColour colour, ColourDepth depth);
+enum class ColourLayer { Foreground, Background };
+// Appends the parameters of a code, as foregroundParameters or backgroundParameters give them.
+void appendColourParameters(std::string& out, ColourLayer layer, ColourCode code);
+
 }  // namespace krombix
