@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The web page's speed figures, measured in headless Chromium against a local server: first
 // frame after navigation (warm cache), key to canvas updated, page weight, and processor use
-// while idle. Prints one JSON object.
-//   KROMBIX_WEB_SITE=build/web/site node bench/web_figures.js
-import {readdirSync, statSync} from 'node:fs';
+// while idle. The first three each beside its floor in the same run (the web build's floor
+// folder: an empty module linked with the page's flags, on a page that draws a 16 x 16
+// rectangle at each key), the two pages taking turns. Prints one JSON object.
+//   KROMBIX_WEB_SITE=build/web/site [KROMBIX_WEB_FLOOR=build/web/floor] node bench/web_figures.js
+import {readFileSync, readdirSync} from 'node:fs';
 import path from 'node:path';
+import {brotliCompressSync, constants} from 'node:zlib';
 
 import * as web from '../tests/platform/web/harness.js';
 
@@ -13,7 +16,9 @@ const kKeys = 200;
 const kIdleSeconds = 10;
 
 const needs = await web.requirements({frameTool: false});
+const floorSite = process.env.KROMBIX_WEB_FLOOR ?? path.join(needs.site, '..', 'floor');
 const server = await web.serveSite(needs.site);
+const floorServer = await web.serveSite(floorSite);
 const browser = await web.startBrowser(needs.puppeteer, needs.chromium);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -40,25 +45,54 @@ async function idleFigures(page) {
     };
 }
 
-try {
-    const {page, errors} = await web.openPage(browser, server.url);
+// Every script and the WebAssembly of a site: bytes as they are and as brotli gives them.
+function weightOf(site) {
+    const files = readdirSync(site).filter((file) => /\.(js|wasm)$/.test(file));
+    const bytes = files.map((file) => readFileSync(path.join(site, file)));
+    const brotli = (data) => brotliCompressSync(data, {
+                                 params: {[constants.BROTLI_PARAM_QUALITY]: 11},
+                             }).length;
+    return {
+        bytes: bytes.reduce((sum, data) => sum + data.length, 0),
+        brotli: bytes.reduce((sum, data) => sum + brotli(data), 0),
+    };
+}
 
-    // The first visit filled the cache; each later navigation starts its clock anew.
-    const firstFrames = [];
-    for (let i = 0; i < kNavigations; ++i) {
-        await page.goto(server.url);
-        await web.waitForState(page, 'running');
-        firstFrames.push(await page.evaluate(() => window.krombixPage.firstFrameAt));
-    }
-
-    // Up on red, one key at a time, each after the frame of the one before.
+// Up, one key at a time, each after the frame of the one before.
+async function keyToFrame(page) {
     await page.evaluate(() => (window.krombixPage.keyToFrameMs.length = 0));
     for (let i = 1; i <= kKeys; ++i) {
         await page.keyboard.press('ArrowUp');
         await page.waitForFunction(
             (count) => window.krombixPage.keyToFrameMs.length >= count, {polling: 'raf'}, i);
     }
-    const keyToFrame = await page.evaluate(() => window.krombixPage.keyToFrameMs);
+    return page.evaluate(() => window.krombixPage.keyToFrameMs);
+}
+
+try {
+    const {page, errors} = await web.openPage(browser, server.url);
+    const floor = await browser.newPage();
+    await floor.goto(floorServer.url);
+    await web.waitForState(floor, 'running');
+
+    // The first visits filled the caches; each later navigation starts its clock anew.
+    const firstFrames = [], floorFirstFrames = [];
+    for (let i = 0; i < kNavigations; ++i) {
+        for (const [tab, url, times] of [[page, server.url, firstFrames],
+                                         [floor, floorServer.url, floorFirstFrames]]) {
+            await tab.goto(url);
+            await web.waitForState(tab, 'running');
+            times.push(await tab.evaluate(() => window.krombixPage.firstFrameAt));
+        }
+    }
+
+    // Each page's keys while it is the one in front.
+    await page.bringToFront();
+    const keyTimes = await keyToFrame(page);
+    await floor.bringToFront();
+    const floorKeyTimes = await keyToFrame(floor);
+    await floor.close();
+    await page.bringToFront();
 
     // Idle, once the keys' after-work (collection, the last frames) is over: the page's own
     // script and main-thread time, and its renderer's processor time beside an empty page's.
@@ -70,17 +104,18 @@ try {
     await sleep(5000);
     const emptyIdle = await idleFigures(empty);
 
-    // Every script of the site, the page's own beside emscripten's, and the WebAssembly.
-    const weight = readdirSync(needs.site)
-                       .filter((file) => /\.(js|wasm)$/.test(file))
-                       .map((file) => statSync(path.join(needs.site, file)).size)
-                       .reduce((a, b) => a + b, 0);
+    const weight = weightOf(needs.site), floorWeight = weightOf(floorSite);
     console.log(JSON.stringify({
         firstFrameMs: web.median(firstFrames),
-        keyToFrameMs: web.median(keyToFrame),
-        keyToFrameMaxMs: Math.max(...keyToFrame),
-        keys: keyToFrame.length,
-        pageWeightKB: weight / 1024,
+        floorFirstFrameMs: web.median(floorFirstFrames),
+        firstFrameSpreadMs: [Math.min(...firstFrames), Math.max(...firstFrames)],
+        keyToFrameMs: web.median(keyTimes),
+        floorKeyToFrameMs: web.median(floorKeyTimes),
+        keyToFrameMaxMs: Math.max(...keyTimes),
+        keys: keyTimes.length,
+        pageWeightKB: weight.bytes / 1024,
+        pageWeightBrotliKB: weight.brotli / 1024,
+        floorWeightBrotliKB: floorWeight.brotli / 1024,
         idleScriptMs: idle.scriptMs,
         idleMainThreadPercent: idle.mainThreadPercent,
         idleRendererPercent: idle.rendererPercent,
@@ -90,4 +125,5 @@ try {
 } finally {
     await browser.close();
     server.close();
+    floorServer.close();
 }

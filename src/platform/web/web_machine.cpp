@@ -17,8 +17,8 @@
 // page's clock, audio times in seconds of the audio clock.
 
 // clang-format off
-EM_JS(void, page_draw, (const std::uint8_t* rgba, const int* rects, int count), {
-    krombixPage.drawRects(rgba, rects, count);
+EM_JS(void, page_draw, (const std::uint8_t* rgba, int x, int y, int width, int height), {
+    krombixPage.draw(rgba, x, y, width, height);
 });
 EM_JS(void, page_presented, (int drew, const double* keyTimes, int count), {
     krombixPage.presented(drew !== 0, HEAPF64.subarray(keyTimes >> 3, (keyTimes >> 3) + count));
@@ -66,15 +66,11 @@ public:
     bool hasGraphicsMode() const override { return true; }
 
     void present(const ScreenImage& screen, const Damage& damage) override {
-        const std::vector<PixelRect> rects = frame_.update(screen, damage);
-        if (!rects.empty()) {
-            std::vector<int> bounds;
-            for (const PixelRect& rect : rects) {
-                bounds.insert(bounds.end(), {rect.x, rect.y, rect.width, rect.height});
-            }
-            page_draw(frame_.rgba(), bounds.data(), static_cast<int>(rects.size()));
+        const std::optional<PixelRect> changed = frame_.update(screen, damage);
+        if (changed) {
+            page_draw(frame_.rgba(), changed->x, changed->y, changed->width, changed->height);
         }
-        page_presented(rects.empty() ? 0 : 1, shownKeyTimes_.data(),
+        page_presented(changed ? 1 : 0, shownKeyTimes_.data(),
                        static_cast<int>(shownKeyTimes_.size()));
         shownKeyTimes_.clear();
     }

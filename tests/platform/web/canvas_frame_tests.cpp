@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/krombix.h"
@@ -30,24 +31,22 @@ Canvas expectedGraphics(const ScreenImage& screen) {
     return canvas;
 }
 
-// The page copies only the rectangles that an update names onto the canvas.
-void copyRects(const CanvasFrame& frame, const std::vector<PixelRect>& rects, Canvas& canvas) {
-    for (const PixelRect& rect : rects) {
-        ASSERT_GE(rect.x, 0);
-        ASSERT_GE(rect.y, 0);
-        ASSERT_LE(rect.x + rect.width, CanvasFrame::kWidth);
-        ASSERT_LE(rect.y + rect.height, CanvasFrame::kHeight);
-        for (int y = rect.y; y < rect.y + rect.height; ++y) {
-            const std::size_t at = static_cast<std::size_t>(y * kStride + rect.x * 4);
-            std::copy_n(frame.rgba() + at, rect.width * 4, canvas.begin() + static_cast<long>(at));
-        }
+// The page copies only the rectangle that an update names onto the canvas.
+void copyRect(const CanvasFrame& frame, const std::optional<PixelRect>& changed, Canvas& canvas) {
+    if (!changed) return;
+    const PixelRect& rect = *changed;
+    ASSERT_GE(rect.x, 0);
+    ASSERT_GE(rect.y, 0);
+    ASSERT_LE(rect.x + rect.width, CanvasFrame::kWidth);
+    ASSERT_LE(rect.y + rect.height, CanvasFrame::kHeight);
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y * kStride + rect.x * 4);
+        std::copy_n(frame.rgba() + at, rect.width * 4, canvas.begin() + static_cast<long>(at));
     }
 }
 
-int area(const std::vector<PixelRect>& rects) {
-    int total = 0;
-    for (const PixelRect& rect : rects) total += rect.width * rect.height;
-    return total;
+int area(const std::optional<PixelRect>& rect) {
+    return rect ? rect->width * rect->height : 0;
 }
 
 // The editor's own frames, each drawn from the damage alone, give the canvas the screen exactly:
@@ -78,11 +77,11 @@ TEST(CanvasFrame, DrawnOnlyWhereChangedTheCanvasEqualsEveryFrameOfTheEditor) {
     Canvas canvas(static_cast<std::size_t>(kStride * CanvasFrame::kHeight), 0);
     int presents = 0, partial = 0;
     machine.setPresentObserver([&](const ScreenImage& screen, const Damage& damage) {
-        const std::vector<PixelRect> rects = frame.update(screen, damage);
-        copyRects(frame, rects, canvas);
+        const std::optional<PixelRect> changed = frame.update(screen, damage);
+        copyRect(frame, changed, canvas);
         ASSERT_TRUE(canvas == expectedGraphics(screen)) << "present " << presents;
         ++presents;
-        if (area(rects) < CanvasFrame::kWidth * CanvasFrame::kHeight / 4) ++partial;
+        if (area(changed) < CanvasFrame::kWidth * CanvasFrame::kHeight / 2) ++partial;
     });
     try {
         runKrombix(machine);
@@ -126,7 +125,7 @@ TEST_F(GraphicsScreen, ARegisterChangeRedrawsOnlyTheBlocksShowingItsAttribute) {
     screen->registers[2] = Rgb6{63, 0, 63};
     Damage recolour;
     recolour.any = recolour.registersChanged = true;
-    EXPECT_EQ(frame.update(*screen, recolour), (std::vector<PixelRect>{{16, 32, 24, 32}}));
+    EXPECT_EQ(frame.update(*screen, recolour), (PixelRect{16, 32, 24, 32}));
     const std::uint8_t* pixel = frame.rgba() + 40 * kStride + 20 * 4;
     EXPECT_EQ((std::vector<int>{pixel[0], pixel[1], pixel[2], pixel[3]}),
               (std::vector<int>{255, 0, 255, 255}));
@@ -135,16 +134,15 @@ TEST_F(GraphicsScreen, ARegisterChangeRedrawsOnlyTheBlocksShowingItsAttribute) {
 TEST_F(GraphicsScreen, DamageWithoutVisibleChangeRedrawsNothing) {
     Damage damage;
     damage.addPixels(0, 0, 200, 200);
-    EXPECT_TRUE(frame.update(*screen, damage).empty());
+    EXPECT_FALSE(frame.update(*screen, damage));
 }
 
-TEST_F(GraphicsScreen, ChangesApartGiveRectanglesApart) {
-    paint(0, 0, 0, 0, 15);
-    paint(639, 479, 639, 479, 15);
+TEST_F(GraphicsScreen, ChangesApartAreDrawnInOneRectangleAroundThem) {
+    paint(100, 40, 100, 40, 15);
+    paint(300, 200, 300, 200, 15);
     Damage damage;
     damage.addPixels(0, 0, 639, 479);
-    EXPECT_EQ(frame.update(*screen, damage),
-              (std::vector<PixelRect>{{0, 0, 8, 16}, {632, 464, 8, 16}}));
+    EXPECT_EQ(frame.update(*screen, damage), (PixelRect{96, 32, 208, 176}));
 }
 
 TEST(CanvasFrameText, DrawsTheCellsInTheTextColoursAndBlackBelowTheTwentyFiveRows) {

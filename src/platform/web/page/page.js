@@ -12,8 +12,8 @@ var krombixPage = {
     return krombixFolder.whenPersisted();
   },
 
-  drawRects(rgba, rects, count) {
-    krombixScreen.draw(rgba, rects, count);
+  draw(rgba, x, y, width, height) {
+    krombixScreen.draw(rgba, x, y, width, height);
   },
 
   presented(drew, keyTimes) {
@@ -138,23 +138,19 @@ var krombixPage = {
 };
 
 // The canvas gets the editor's pixels, one canvas pixel per screen pixel, only where they
-// changed. The image reads the program's memory in place.
+// changed: one draw a frame. The image reads the program's memory in place.
 var krombixScreen = {
   canvas: null,
   context: null,
   image: null,
 
-  draw(rgba, rects, count) {
+  draw(rgba, x, y, width, height) {
     if (!this.image || this.image.data.buffer !== HEAPU8.buffer ||
         this.image.data.byteOffset !== rgba) {
       const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
       this.image = new ImageData(pixels, 640, 480);
     }
-    const at = rects >> 2;
-    for (let i = 0; i < count; ++i) {
-      const [x, y, width, height] = HEAP32.subarray(at + 4 * i, at + 4 * i + 4);
-      this.context.putImageData(this.image, 0, 0, x, y, width, height);
-    }
+    this.context.putImageData(this.image, 0, 0, x, y, width, height);
   },
 };
 
