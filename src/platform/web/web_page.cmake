@@ -16,11 +16,43 @@ set(KROMBIX_WEB_LINK_OPTIONS
     -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency
     -lidbfs.js)
 
-add_executable(krombix web_main.cpp platform/web/web_machine.cpp)
-target_link_libraries(krombix PRIVATE krombix_editor krombix_web_logic krombix_warnings)
-set_target_properties(krombix PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KROMBIX_SITE_DIR})
-target_link_options(krombix PRIVATE ${KROMBIX_WEB_LINK_OPTIONS}
-                    -sEXPORTED_FUNCTIONS=_main,_krombix_key_down)
+set(KROMBIX_WEB_EXPORTS -sEXPORTED_FUNCTIONS=_main,_krombix_key_down)
+
+add_library(krombix_web_entry OBJECT web_main.cpp platform/web/web_machine.cpp)
+target_link_libraries(krombix_web_entry PUBLIC krombix_editor krombix_web_logic
+                      PRIVATE krombix_warnings)
+
+# Asyncify instruments only the functions that can be on the stack while the program waits:
+# found in the call graph of the same program linked without it (cmake/asyncify_only.py), so
+# that a new wait anywhere is found too. The rest of the program and the libraries are left as
+# they are, which makes the WebAssembly a third smaller.
+set(calls_dir ${PROJECT_BINARY_DIR}/calls)
+set(KROMBIX_ASYNCIFY_ONLY ${calls_dir}/asyncify-only.txt)
+set(calls_options ${KROMBIX_WEB_LINK_OPTIONS})
+list(REMOVE_ITEM calls_options -sASYNCIFY)
+add_executable(krombix_calls $<TARGET_OBJECTS:krombix_web_entry>)
+target_link_libraries(krombix_calls PRIVATE krombix_web_entry)
+set_target_properties(krombix_calls PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${calls_dir})
+target_link_options(krombix_calls PRIVATE ${calls_options} ${KROMBIX_WEB_EXPORTS}
+                    --profiling-funcs)
+find_program(KROMBIX_WASM_DIS wasm-dis REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(find_waits ${PROJECT_SOURCE_DIR}/cmake/asyncify_only.py)
+add_custom_command(
+    OUTPUT ${KROMBIX_ASYNCIFY_ONLY}
+    COMMAND ${KROMBIX_WASM_DIS} ${calls_dir}/krombix_calls.wasm -o ${calls_dir}/krombix_calls.wat
+    COMMAND ${Python3_EXECUTABLE} ${find_waits} ${calls_dir}/krombix_calls.wat
+            ${calls_dir}/krombix_calls.js ${KROMBIX_ASYNCIFY_ONLY}
+    DEPENDS krombix_calls ${find_waits})
+add_custom_target(krombix_asyncify_only DEPENDS ${KROMBIX_ASYNCIFY_ONLY})
+
+add_executable(krombix $<TARGET_OBJECTS:krombix_web_entry>)
+target_link_libraries(krombix PRIVATE krombix_web_entry)
+add_dependencies(krombix krombix_asyncify_only)
+set_target_properties(krombix PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KROMBIX_SITE_DIR}
+                      LINK_DEPENDS ${KROMBIX_ASYNCIFY_ONLY})
+target_link_options(krombix PRIVATE ${KROMBIX_WEB_LINK_OPTIONS} ${KROMBIX_WEB_EXPORTS}
+                    -sASYNCIFY_ONLY=@${KROMBIX_ASYNCIFY_ONLY})
 
 foreach(file ${page_files})
     add_custom_command(

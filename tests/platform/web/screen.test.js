@@ -46,6 +46,8 @@ test('the canvas shows the headless frame after the same keys', async (t) => {
             ]
         ],
         ['after menu moves that wrap around the bar', [...web.left(2), ...web.right(3)]],
+        // The question waits for its key as the menu does not: each wait resumes in the page.
+        ['after the zeroing question, declined and then confirmed', ['text:0n', 'text:0y']],
     ];
     for (const [name, keys] of cases) {
         await t.test(name, async () => {
