@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the bench preset, runs the benchmarks, and measures from outside the process: start-up
-# to the first frame (hyperfine and a probe, in a terminal of its own and as a window under
-# Xvfb), processor use while idle for 10 s (/proc/<pid>/stat) and resident memory (VmRSS), with
-# the editor in tmux and under Xvfb; then the web page in headless Chromium (the web preset,
-# bench/web_figures.js), each of its figures beside the window's. Prints "figure  goal  measured".
+# to the first frame (hyperfine and a probe, in a terminal of its own beside a C program that
+# writes the same bytes, and as a window under Xvfb, seen by XDamage), processor use while idle
+# for 10 s (/proc/<pid>/stat) and resident memory (VmRSS), with the editor in tmux and under
+# Xvfb; then the web page in headless Chromium (the web preset, bench/web_figures.js), each of
+# its figures beside its floor's and the window's. Prints "figure  goal  measured".
 #   bench/run_all.sh            (KROMBIX_BENCH_DIR=/dev/shm for the files on tmpfs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +15,7 @@ cmake --build --preset bench -j4 >/dev/null
 build=build/bench
 editor=$build/src/krombix
 probe=$build/bench/krombix_first_frame_probe
+terminal_floor=$build/bench/krombix_terminal_floor
 work=$(mktemp -d)
 display=:$((90 + RANDOM % 100))
 session=krombix-bench-$$
@@ -48,9 +50,12 @@ row "save a 256-line MAP file (median)" "<= 100 us" "$(figure BM_SaveMapFile med
 row "start-up to first frame in process, terminal" "10 ms" "$(figure BM_StartUpToFirstFrame_Terminal median_ms) ms"
 row "start-up to first frame in process, window" "150 ms" "$(figure BM_StartUpToFirstFrame_Window median_ms) ms"
 
-# Start-up seen from outside: the probe's median over 30 runs, and hyperfine around the probe
-# (which adds the probe's own start and the kill).
-row "start-up to first frame, terminal (probe)" "10 ms" "$("$probe" terminal "$editor" 30) ms"
+# Start-up seen from outside: the probe's median over 30 runs beside its floor's (runs taking
+# turns), and hyperfine around the probe (which adds the probe's own start and the kill).
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+read -r terminal_first_frame terminal_floor_frame < <("$probe" terminal-floor "$editor" "$terminal_floor" 30)
+row "start-up to first frame, terminal (probe)" "<= 2x floor" \
+    "$terminal_first_frame ms (floor $terminal_floor_frame ms: $(ratio "$terminal_first_frame" "$terminal_floor_frame")x)"
 if command -v hyperfine >/dev/null; then
     hyperfine -N --warmup 3 --runs 30 --export-json "$work/hf-terminal.json" \
         "$probe terminal $editor" >/dev/null 2>&1 &&
@@ -91,7 +96,7 @@ idle_figures() {  # pid, label
 }
 tmux new-session -d -s "$session" -x 80 -y 30 "env -u DISPLAY -u WAYLAND_DISPLAY $editor"
 sleep 1
-idle_figures "$(tmux list-panes -t "$session" -F '#{pane_pid}')" terminal "< 5 MB"
+idle_figures "$(tmux list-panes -t "$session" -F '#{pane_pid}')" terminal "<= 2.5 MB"
 tmux kill-session -t "$session"
 
 DISPLAY=$display "$editor" 2>/dev/null &
@@ -107,10 +112,12 @@ window_bytes=$(find "$build" -name 'krombix-window.so' -exec cat "$editor" {} + 
 if cmake --preset web >/dev/null && cmake --build --preset web >/dev/null &&
     KROMBIX_WEB_SITE=build/web/site node bench/web_figures.js >"$work/web.json"; then
     web() { jq -r "$1" "$work/web.json"; }
-    row "first frame after navigation, web page (median)" "<= 250 ms" \
-        "$(web '.firstFrameMs * 10 | round / 10') ms (window: $window_first_frame ms)"
-    row "key to canvas updated, web page (Up, median)" "<= 2 ms" \
-        "$(web '.keyToFrameMs * 100 | round / 100') ms (window: $window_key us)"
+    row "first frame after navigation, web page (median)" "<= 1.2x floor" \
+        "$(web '.firstFrameMs * 10 | round / 10') ms (floor $(web '.floorFirstFrameMs * 10 | round / 10') ms: $(ratio "$(web .firstFrameMs)" "$(web .floorFirstFrameMs)")x; window: $window_first_frame ms)"
+    row "key to canvas updated, web page (Up, median)" "<= 1.3x floor" \
+        "$(web '.keyToFrameMs * 100 | round / 100') ms (floor $(web '.floorKeyToFrameMs * 100 | round / 100') ms: $(ratio "$(web .keyToFrameMs)" "$(web .floorKeyToFrameMs)")x; window: $window_key us)"
+    row "page weight, script + WebAssembly, brotli" "<= 2.5x floor" \
+        "$(web '.pageWeightBrotliKB * 10 | round / 10') KB (floor $(web '.floorWeightBrotliKB * 10 | round / 10') KB: $(ratio "$(web .pageWeightBrotliKB)" "$(web .floorWeightBrotliKB)")x)"
     row "page weight, script + WebAssembly" "<= 600 KB" \
         "$(web '.pageWeightKB | round') KB (window: program + module $((window_bytes / 1024)) KB)"
     row "processor while idle 10 s, web page (renderer)" "0 %" \
