@@ -115,7 +115,7 @@ if cmake --preset web >/dev/null && cmake --build --preset web >/dev/null &&
     row "first frame after navigation, web page (median)" "<= 1.2x floor" \
         "$(web '.firstFrameMs * 10 | round / 10') ms (floor $(web '.floorFirstFrameMs * 10 | round / 10') ms: $(ratio "$(web .firstFrameMs)" "$(web .floorFirstFrameMs)")x; window: $window_first_frame ms)"
     row "key to canvas updated, web page (Up, median)" "<= 1.3x floor" \
-        "$(web '.keyToFrameMs * 100 | round / 100') ms (floor $(web '.floorKeyToFrameMs * 100 | round / 100') ms: $(ratio "$(web .keyToFrameMs)" "$(web .floorKeyToFrameMs)")x; window: $window_key us)"
+        "$(web '.keyToFrameMs * 100 | round / 100') ms (floor $(web '.floorKeyToFrameMs * 100 | round / 100') ms: $(ratio "$(web .keyToFrameMs)" "$(web .floorKeyToFrameMs)")x; means $(web '.keyToFrameMeanMs * 100 | round / 100') and $(web '.floorKeyToFrameMeanMs * 100 | round / 100') ms: $(ratio "$(web .keyToFrameMeanMs)" "$(web .floorKeyToFrameMeanMs)")x; window: $window_key us)"
     row "page weight, script + WebAssembly, brotli" "<= 2.5x floor" \
         "$(web '.pageWeightBrotliKB * 10 | round / 10') KB (floor $(web '.floorWeightBrotliKB * 10 | round / 10') KB: $(ratio "$(web .pageWeightBrotliKB)" "$(web .floorWeightBrotliKB)")x)"
     row "page weight, script + WebAssembly" "<= 600 KB" \

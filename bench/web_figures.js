@@ -5,7 +5,7 @@
 // folder: an empty module linked with the page's flags, on a page that draws a 16 x 16
 // rectangle at each key), the two pages taking turns. Prints one JSON object.
 //   KROMBIX_WEB_SITE=build/web/site [KROMBIX_WEB_FLOOR=build/web/floor] node bench/web_figures.js
-import {readFileSync, readdirSync} from 'node:fs';
+import {readdirSync, readFileSync} from 'node:fs';
 import path from 'node:path';
 import {brotliCompressSync, constants} from 'node:zlib';
 
@@ -23,6 +23,7 @@ const browser = await web.startBrowser(needs.puppeteer, needs.chromium);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const percentOfCore = (seconds) => (100 * seconds) / kIdleSeconds;
+const mean = (values) => values.reduce((sum, value) => sum + value, 0) / values.length;
 
 async function idleFigures(page) {
     const session = await page.createCDPSession();
@@ -78,8 +79,8 @@ try {
     // The first visits filled the caches; each later navigation starts its clock anew.
     const firstFrames = [], floorFirstFrames = [];
     for (let i = 0; i < kNavigations; ++i) {
-        for (const [tab, url, times] of [[page, server.url, firstFrames],
-                                         [floor, floorServer.url, floorFirstFrames]]) {
+        for (const [tab, url, times] of [
+                 [page, server.url, firstFrames], [floor, floorServer.url, floorFirstFrames]]) {
             await tab.goto(url);
             await web.waitForState(tab, 'running');
             times.push(await tab.evaluate(() => window.krombixPage.firstFrameAt));
@@ -111,6 +112,10 @@ try {
         firstFrameSpreadMs: [Math.min(...firstFrames), Math.max(...firstFrames)],
         keyToFrameMs: web.median(keyTimes),
         floorKeyToFrameMs: web.median(floorKeyTimes),
+        // The page's clock moves in steps of 0.1 ms: the means tell apart what the medians
+        // round to the same step.
+        keyToFrameMeanMs: mean(keyTimes),
+        floorKeyToFrameMeanMs: mean(floorKeyTimes),
         keyToFrameMaxMs: Math.max(...keyTimes),
         keys: keyTimes.length,
         pageWeightKB: weight.bytes / 1024,
