@@ -48,8 +48,10 @@ constexpr std::size_t cellIndex(int row, int column) {
 
 }  // namespace
 
-VgaDisplay::VgaDisplay(const Machine& machine) : machine_(machine) {
+VgaDisplay::VgaDisplay(const Machine& machine)
+    : machine_(machine), paintsGlyphs_(machine.showsGlyphPixels()) {
     screen_.cells.fill(blankCell());
+    clearPixels();
     resetRegisters();
 }
 
@@ -71,10 +73,20 @@ void VgaDisplay::setMode(int mode) {
 
 void VgaDisplay::clear() {
     screen_.cursorMark = CursorMark{};
-    screen_.pixels.fill(0);
     screen_.cells.fill(blankCell());
+    clearPixels();
     overdrawn_.reset();
     damage_.addPixels(0, 0, kW - 1, kH - 1);
+}
+
+// Every cell is a blank, whose glyph has no pixel lit: without glyphs painted, all of them stand
+// for their pixels, and the 300 KB of the image are never touched.
+void VgaDisplay::clearPixels() {
+    if (paintsGlyphs_) {
+        screen_.pixels.fill(0);
+    } else {
+        screen_.glyphOnly.set();
+    }
 }
 
 void VgaDisplay::setPaletteRegister(int attribute, std::int32_t packedColour) {
@@ -102,6 +114,7 @@ void VgaDisplay::fillBox(int x1, int y1, int x2, int y2, int attribute) {
     const int top = std::max(std::min(y1, y2), 0);
     const int bottom = std::min(std::max(y1, y2), kH - 1);
     if (left > right || top > bottom) return;
+    paintGlyphsUnder(left, top, right, bottom);
     const auto value = static_cast<std::uint8_t>(attribute);
     bool changed = false;
     for (int y = top; y <= bottom; ++y) {
@@ -147,11 +160,14 @@ void VgaDisplay::scrollUp(int firstRow, int lastRow) {
         std::copy(pixelRow(firstRow + 1), pixelRow(lastRow + 1), pixelRow(firstRow));
         std::fill(pixelRow(lastRow), pixelRow(lastRow + 1), std::uint8_t{0});
     }
-    // A cell's pixels moved with it, so whether a box painted over them moves too.
+    // A cell's pixels moved with it, so whether a box painted over them moves too, and whether
+    // they are its glyph alone. The new last row is blank.
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = 1; column <= ScreenImage::kColumns; ++column) {
-            overdrawn_[cellIndex(row, column)] =
-                row < lastRow && overdrawn_[cellIndex(row + 1, column)];
+            const bool last = row == lastRow;
+            overdrawn_[cellIndex(row, column)] = !last && overdrawn_[cellIndex(row + 1, column)];
+            screen_.glyphOnly[cellIndex(row, column)] =
+                last ? !paintsGlyphs_ : screen_.glyphOnly[cellIndex(row + 1, column)];
         }
     }
     damageRows(firstRow, lastRow);
@@ -200,6 +216,16 @@ void VgaDisplay::paintCell(int row, int column) {
     damageCell(row, column);
     if (screen_.mode != DisplayMode::Graphics) return;
     overdrawn_[cellIndex(row, column)] = false;
+    if (paintsGlyphs_) {
+        paintGlyphPixels(row, column);
+    } else {
+        screen_.glyphOnly.set(cellIndex(row, column));
+    }
+}
+
+// The whole 8 x 16 cell: the glyph in the cell's attribute, the rest 0.
+void VgaDisplay::paintGlyphPixels(int row, int column) {
+    screen_.glyphOnly.reset(cellIndex(row, column));
     const Cell& cell = cellAt(row, column);
     const int left = (column - 1) * kCellW;
     const int top = (row - 1) * kCellH;
@@ -209,6 +235,18 @@ void VgaDisplay::paintCell(int row, int column) {
             kVgaFont8x16[static_cast<std::size_t>(cell.character * kCellH + line)];
         const std::uint64_t dots = kLitDots[bits] & ink;
         std::memcpy(&screen_.pixels[pixelIndex(left, top + line)], &dots, sizeof dots);
+    }
+}
+
+// Pixels about to be drawn over must be there first, where only a glyph stood for them.
+void VgaDisplay::paintGlyphsUnder(int left, int top, int right, int bottom) {
+    if (paintsGlyphs_) return;
+    for (int row = top / kCellH + 1; row <= bottom / kCellH + 1; ++row) {
+        for (int column = left / kCellW + 1; column <= right / kCellW + 1; ++column) {
+            if (isCellOnScreen(row, column) && screen_.glyphOnly[cellIndex(row, column)]) {
+                paintGlyphPixels(row, column);
+            }
+        }
     }
 }
 
@@ -224,6 +262,7 @@ void VgaDisplay::invertCellPixels(const CursorMark& mark) {
     if (screen_.mode != DisplayMode::Graphics) return;
     const int left = (mark.column - 1) * kCellW;
     const int top = (mark.row - 1) * kCellH;
+    paintGlyphsUnder(left, top, left + kCellW - 1, top + kCellH - 1);
     const int firstLine = mark.lowerHalf ? kCellH / 2 : 0;
     for (int line = firstLine; line < kCellH; ++line) {
         for (int dot = 0; dot < kCellW; ++dot) {

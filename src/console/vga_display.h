@@ -46,13 +46,19 @@ private:
     Cell& cellAt(int row, int column);
     Cell blankCell() const;
     void resetRegisters();
+    void clearPixels();
     void paintCell(int row, int column);
+    void paintGlyphPixels(int row, int column);
+    void paintGlyphsUnder(int left, int top, int right, int bottom);
     void invertCellPixels(const CursorMark& mark);
     void damageCell(int row, int column);
     void markOverdrawn(int left, int top, int right, int bottom);
     void damageRows(int firstRow, int lastRow);
 
     const Machine& machine_;
+    // False for a back-end that draws the cells itself: a cell's glyph then goes into the
+    // pixels only when a box or the line editor's mark is drawn over it.
+    const bool paintsGlyphs_;
     ScreenImage screen_;
     Damage damage_;
     // Cells whose pixels a box has painted over since their character was last drawn.

@@ -56,6 +56,10 @@ public:
 
     // Whether the 640 x 480, 16-colour graphics mode can be shown.
     virtual bool hasGraphicsMode() const = 0;
+    // Whether the back-end shows the screen image's pixels. One that draws the characters of the
+    // cells itself says no, and the glyphs are then left out of the pixels (ScreenImage's
+    // glyphOnly).
+    virtual bool showsGlyphPixels() const { return true; }
     // Show the screen. Called whenever the program is about to wait for input.
     virtual void present(const ScreenImage& screen, const Damage& damage) = 0;
     // Called once as the program ends, with the screen as it was left (text mode).

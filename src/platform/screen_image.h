@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 namespace krombix {
@@ -92,11 +93,17 @@ struct ScreenImage {
 
     DisplayMode mode = DisplayMode::Text;
     int rows = kTextRows;
-    // Graphics mode: one attribute 0..15 per pixel, row by row.
-    std::array<std::uint8_t, kWidth * kHeight> pixels{};
+    // Graphics mode: one attribute 0..15 per pixel, row by row. Left as it is by default
+    // initialisation, so that a display whose back-end never reads it never writes it either
+    // (value initialisation, ScreenImage{} or make_unique, still zeroes it).
+    std::array<std::uint8_t, kWidth * kHeight> pixels;
     std::array<Rgb6, 16> registers{};
     // Both modes: the character last written into each cell and its colour (rows used: `rows`).
     std::array<Cell, kColumns * kMaxRows> cells{};
+    // Cells whose pixels are not in `pixels` but are exactly the glyph of the cell's character in
+    // its attribute on 0, as the console would paint it. Only for a back-end that does not show
+    // glyph pixels; for every other, no cell is.
+    std::bitset<kColumns * kMaxRows> glyphOnly{};
     CursorMark cursorMark{};
 
     // Where pixel (x, y) and the cell at row, column (from 1) lie in their arrays.

@@ -5,13 +5,30 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/vga_font.h"
+
 namespace krombix {
 
 namespace {
 
+// The same for a cell whose pixels are its glyph alone: none lit, or all of them.
+std::optional<std::uint8_t> uniformGlyph(const Cell& cell) {
+    if (cell.attribute == 0) return std::uint8_t{0};
+    const auto first = static_cast<std::size_t>(cell.character) * ScreenImage::kCellHeight;
+    const std::uint8_t bits = kVgaFont8x16[first];
+    if (bits != 0x00 && bits != 0xFF) return std::nullopt;
+    for (std::size_t line = 1; line < ScreenImage::kCellHeight; ++line) {
+        if (kVgaFont8x16[first + line] != bits) return std::nullopt;
+    }
+    return bits == 0 ? std::uint8_t{0} : cell.attribute;
+}
+
 // The attribute that fills all 128 pixels of a cell, if one does. A cell row is eight pixels,
 // compared as one word.
 std::optional<std::uint8_t> uniformAttribute(const ScreenImage& screen, int row, int column) {
+    if (screen.glyphOnly[ScreenImage::cellIndex(row, column)]) {
+        return uniformGlyph(screen.cell(row, column));
+    }
     static_assert(ScreenImage::kCellWidth == sizeof(std::uint64_t));
     const int left = (column - 1) * ScreenImage::kCellWidth;
     const int top = (row - 1) * ScreenImage::kCellHeight;

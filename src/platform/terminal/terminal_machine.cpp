@@ -49,6 +49,8 @@ public:
         const TerminalSize size = session_->size();
         return size.columns >= ScreenImage::kColumns && size.rows >= ScreenImage::kGraphicsRows;
     }
+    // The cells are drawn as characters; only the boxes' pixels tell the colour window apart.
+    bool showsGlyphPixels() const override { return false; }
 
     void present(const ScreenImage& screen, const Damage& damage) override {
         if (finished_) return;
