@@ -24,7 +24,9 @@ public:
     using Clock = std::chrono::steady_clock;
     using FrameSink = std::function<void(const ScreenImage&, const Damage&)>;
 
-    explicit BenchMachine(FrameSink sink) : sink_(std::move(sink)) {}
+    // `showsGlyphPixels` as the back-end whose frame work the sink runs says it.
+    explicit BenchMachine(FrameSink sink, bool showsGlyphPixels = true)
+        : sink_(std::move(sink)), showsGlyphPixels_(showsGlyphPixels) {}
 
     void queue(Key key, bool measured = false) { script_.push_back({key, measured}); }
     void queueText(std::string_view text);  // unmeasured ordinary keys
@@ -40,6 +42,7 @@ public:
     void clearRecords();
 
     bool hasGraphicsMode() const override { return true; }
+    bool showsGlyphPixels() const override { return showsGlyphPixels_; }
     void present(const ScreenImage& screen, const Damage& damage) override;
     void finish(const ScreenImage&) override {}
     std::optional<Key> nextKey() override;
@@ -59,6 +62,7 @@ private:
     };
 
     FrameSink sink_;
+    bool showsGlyphPixels_;
     std::deque<ScriptedKey> script_;
     bool keyArrived_ = false;
     Instant now_{0};

@@ -14,6 +14,7 @@ namespace krombix::bench {
 // The window's work for one frame: the emulated screen turned into the texture's pixels.
 class WindowFrames {
 public:
+    static constexpr bool kShowsGlyphPixels = true;
     WindowFrames();
     BenchMachine::FrameSink sink();
     const FrameConverter& converter() const { return *converter_; }
@@ -25,6 +26,7 @@ private:
 // The terminal's work for one frame: the cells composed and the bytes for the changed ones.
 class TerminalFrames {
 public:
+    static constexpr bool kShowsGlyphPixels = false;
     explicit TerminalFrames(ColourDepth depth = ColourDepth::Direct) : renderer_(depth) {}
     BenchMachine::FrameSink sink();
     // Bytes written at each present, in order.

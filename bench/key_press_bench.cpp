@@ -32,7 +32,7 @@ void keyPress(benchmark::State& state, KeyKind kind) {
     std::vector<BenchMachine::Clock::duration> latencies;
     for (auto _ : state) {
         Frames frames;
-        BenchMachine machine(frames.sink());
+        BenchMachine machine(frames.sink(), Frames::kShowsGlyphPixels);
         machine.queueTimes(measuredKey(kind), kMeasuredKeys, true);
         machine.queue(ordinaryKey(27));
         runProgram(machine);

@@ -24,10 +24,12 @@ void startUpToFirstFrame(benchmark::State& state, double goalMilliseconds) {
         Frames frames;
         std::optional<BenchMachine::Clock::time_point> firstFrame;
         auto sink = frames.sink();
-        BenchMachine machine([&](const ScreenImage& screen, const Damage& damage) {
-            sink(screen, damage);
-            if (!firstFrame) firstFrame = BenchMachine::Clock::now();
-        });
+        BenchMachine machine(
+            [&](const ScreenImage& screen, const Damage& damage) {
+                sink(screen, damage);
+                if (!firstFrame) firstFrame = BenchMachine::Clock::now();
+            },
+            Frames::kShowsGlyphPixels);
         machine.queue(ordinaryKey(27));
         runProgram(machine);
         times.push_back(*firstFrame - start);

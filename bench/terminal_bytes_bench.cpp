@@ -24,7 +24,7 @@ struct Writes {
 // The bytes the terminal gets for each frame: the first, then one per key.
 Writes measureWrites(ColourDepth depth) {
     TerminalFrames frames(depth);
-    BenchMachine machine(frames.sink());
+    BenchMachine machine(frames.sink(), TerminalFrames::kShowsGlyphPixels);
     machine.queueTimes(extendedKey(scan::kUp), kSteps, false);
     machine.queueTimes(extendedKey(scan::kRight), kMenuMoves, false);
     machine.queue(ordinaryKey(27));
