@@ -2,6 +2,7 @@
 #include "commands/map_format.h"
 
 #include <array>
+#include <charconv>
 
 #include "services/conversions.h"
 #include "services/failure.h"
@@ -11,9 +12,10 @@ namespace krombix {
 namespace {
 
 // The digits of a component; a negative one keeps its minus sign so it reads back as itself.
-std::string mapField(std::int16_t value) {
-    std::string text = formatInteger(value);
-    return value < 0 ? text : text.substr(1);
+void appendMapField(std::string& text, std::int16_t value) {
+    char digits[8];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, end);
 }
 
 bool isFieldSeparator(char ch) {
@@ -42,7 +44,17 @@ std::int16_t component(std::string_view field) {
 }  // namespace
 
 std::string formatMapLine(std::int16_t red, std::int16_t green, std::int16_t blue) {
-    return mapField(red) + ' ' + mapField(green) + ' ' + mapField(blue);
+    std::string line;
+    appendMapLine(line, red, green, blue);
+    return line;
+}
+
+void appendMapLine(std::string& text, std::int16_t red, std::int16_t green, std::int16_t blue) {
+    appendMapField(text, red);
+    text.push_back(' ');
+    appendMapField(text, green);
+    text.push_back(' ');
+    appendMapField(text, blue);
 }
 
 void parseMapLine(std::string_view line, std::int16_t& red, std::int16_t& green,

@@ -9,6 +9,8 @@ namespace krombix {
 
 // One line of a MAP file: red, green and blue in decimal, one blank between them.
 std::string formatMapLine(std::int16_t red, std::int16_t green, std::int16_t blue);
+// The same line, added to the end of `text`.
+void appendMapLine(std::string& text, std::int16_t red, std::int16_t green, std::int16_t blue);
 
 // Takes a line apart: red, green and blue are its first three fields (runs of characters other
 // than blank and tab); what follows is a comment. Each component is stored as soon as it is
