@@ -12,10 +12,13 @@ namespace krombix {
 namespace {
 
 // The digits of a component; a negative one keeps its minus sign so it reads back as itself.
-void appendMapField(std::string& text, std::int16_t value) {
-    char digits[8];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    text.append(digits, end);
+// Those of 0..999, which a saved palette holds, are written without a general conversion.
+char* writeMapField(char* out, std::int16_t value) {
+    if (value < 0 || value > 999) return std::to_chars(out, out + 6, value).ptr;
+    if (value > 99) *out++ = static_cast<char>('0' + value / 100);
+    if (value > 9) *out++ = static_cast<char>('0' + value / 10 % 10);
+    *out++ = static_cast<char>('0' + value % 10);
+    return out;
 }
 
 bool isFieldSeparator(char ch) {
@@ -44,17 +47,16 @@ std::int16_t component(std::string_view field) {
 }  // namespace
 
 std::string formatMapLine(std::int16_t red, std::int16_t green, std::int16_t blue) {
-    std::string line;
-    appendMapLine(line, red, green, blue);
-    return line;
+    char line[kLongestMapLine];
+    return std::string(line, writeMapLine(line, red, green, blue));
 }
 
-void appendMapLine(std::string& text, std::int16_t red, std::int16_t green, std::int16_t blue) {
-    appendMapField(text, red);
-    text.push_back(' ');
-    appendMapField(text, green);
-    text.push_back(' ');
-    appendMapField(text, blue);
+char* writeMapLine(char* out, std::int16_t red, std::int16_t green, std::int16_t blue) {
+    out = writeMapField(out, red);
+    *out++ = ' ';
+    out = writeMapField(out, green);
+    *out++ = ' ';
+    return writeMapField(out, blue);
 }
 
 void parseMapLine(std::string_view line, std::int16_t& red, std::int16_t& green,

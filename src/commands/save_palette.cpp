@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <array>
-#include <string>
 #include <string_view>
 
 #include "commands/map_format.h"
@@ -12,23 +11,18 @@ namespace krombix {
 
 namespace {
 
-// The 256 lines of a MAP file, formatted into one text.
+// The 256 lines of a MAP file, formatted side by side.
 struct MapLines {
-    std::string text;
+    std::array<char, kPaletteSize * kLongestMapLine> text;
     std::array<std::string_view, kPaletteSize> lines;
 };
 
 void formatMapLines(const PaletteTable& table, MapLines& map) {
-    constexpr std::size_t kLongestLine = 3 * 6 + 2;  // "-32768 -32768 -32768"
-    std::array<std::size_t, kPaletteSize + 1> starts{};
-    map.text.reserve(kPaletteSize * kLongestLine);
+    char* end = map.text.data();
     for (std::size_t i = 0; i < kPaletteSize; ++i) {
-        appendMapLine(map.text, table.red[i], table.green[i], table.blue[i]);
-        starts[i + 1] = map.text.size();
-    }
-    const std::string_view text = map.text;
-    for (std::size_t i = 0; i < kPaletteSize; ++i) {
-        map.lines[i] = text.substr(starts[i], starts[i + 1] - starts[i]);
+        char* const start = end;
+        end = writeMapLine(start, table.red[i], table.green[i], table.blue[i]);
+        map.lines[i] = std::string_view(start, static_cast<std::size_t>(end - start));
     }
 }
 

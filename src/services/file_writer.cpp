@@ -130,9 +130,15 @@ std::unique_ptr<FileWriter> FileWriter::open(FileSystem& fileSystem, TemporaryCl
     raiseForPath(fileSystem, target.path, made.systemError, FileAccess::writing);
 }
 
-void FileWriter::appendLine(std::string_view text) {
-    text_.append(text);
-    text_.append("\r\n");
+void FileWriter::appendLines(std::span<const std::string_view> texts) {
+    constexpr std::string_view kLineEnd = "\r\n";
+    std::size_t size = text_.size();
+    for (std::string_view text : texts) size += text.size() + kLineEnd.size();
+    text_.reserve(size);
+    for (std::string_view text : texts) {
+        text_.append(text);
+        text_.append(kLineEnd);
+    }
 }
 
 int FileWriter::writeDue() {

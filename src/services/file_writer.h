@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,8 @@ public:
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
 
-    // The text and its line end, kept until `writeDue` or `commit` hands them over.
-    void appendLine(std::string_view text);
+    // Each text and its line end, kept until `writeDue` or `commit` hands them over.
+    void appendLines(std::span<const std::string_view> texts);
     // Each gives 0, or the failure number of the system error that stopped it.
     // Writes out, in one go, every full buffer that the lines appended so far have filled.
     [[nodiscard]] int writeDue();

@@ -78,11 +78,13 @@ void removeIfStale(FileSystem& fileSystem, int folderFd, const std::string& name
 
 std::string temporaryPath(const std::string& folder) {
     static std::mt19937_64 generator{std::random_device{}()};
-    char name[64];
-    std::snprintf(name, sizeof name, "%.*s%ld-%016llx%.*s", static_cast<int>(kPrefix.size()),
-                  kPrefix.data(), static_cast<long>(::getpid()),
-                  static_cast<unsigned long long>(generator()), static_cast<int>(kSuffix.size()),
-                  kSuffix.data());
+    char digits[kRandomDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(generator()));
+    std::string name(kPrefix);
+    name += std::to_string(::getpid());
+    name += '-';
+    name.append(digits, kRandomDigits);
+    name += kSuffix;
     return joinPath(folder, name);
 }
 

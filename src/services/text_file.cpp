@@ -103,7 +103,7 @@ void TextFiles::writeLines(int number, std::span<const std::string_view> texts) 
     if (!file.writer) raiseFailure(error::kBadFileMode);
     FileWriter& writer = *file.writer;
     if (writer.failure() != 0) raiseFailure(writer.failure());
-    for (std::string_view text : texts) writer.appendLine(text);
+    writer.appendLines(texts);
     if (const int failed = writer.writeDue()) raiseWriteFailure(number, failed);
 }
 
