@@ -115,8 +115,9 @@ void removeStaleTemporaries(FileSystem& fileSystem, const std::string& folder) n
             const long pidLimit = highestPid(fileSystem);
             const uid_t user = ::geteuid();
             for (const std::string& name : names) {
-                if (isTemporaryName(name, pidLimit))
+                if (isTemporaryName(name, pidLimit)) {
                     removeIfStale(fileSystem, folderFd, name, user);
+                }
             }
         }
     } catch (...) {
