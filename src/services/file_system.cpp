@@ -112,12 +112,19 @@ int PosixFileSystem::unlinkAt(int folderFd, const std::string& name) {
     return ::unlinkat(folderFd, name.c_str(), 0);
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's file system belongs to the one page that runs: no other process can hold a file.
+int PosixFileSystem::lockWhole(int, bool) {
+    return 0;
+}
+#else
 int PosixFileSystem::lockWhole(int fd, bool forWriting) {
     struct flock lock {};
     lock.l_type = forWriting ? F_WRLCK : F_RDLCK;
     lock.l_whence = SEEK_SET;
     return ::fcntl(fd, F_OFD_SETLK, &lock);
 }
+#endif
 
 #ifdef __EMSCRIPTEN__
 // The browser's file systems keep no extended attributes.
