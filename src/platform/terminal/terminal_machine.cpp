@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -193,12 +195,18 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Machine> openTerminalMachine() {
+TerminalOpening openTerminalMachine() {
+    if (!TerminalSession::available()) return {};
+    if (!TerminalSession::prepare()) {
+        return {nullptr, std::string("krombix: the terminal cannot be given back safely: ") +
+                             std::strerror(errno) + "\n"};
+    }
     auto session = TerminalSession::open();
-    if (!session) return nullptr;
+    if (!session) return {};
     const ColourEnvironment environment = colourEnvironment();
-    return std::make_unique<TerminalMachine>(std::move(session), announcedColourDepth(environment),
-                                             terminalCanBeAsked(environment.term));
+    return {std::make_unique<TerminalMachine>(std::move(session), announcedColourDepth(environment),
+                                              terminalCanBeAsked(environment.term)),
+            {}};
 }
 
 }  // namespace krombix
