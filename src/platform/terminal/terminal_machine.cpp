@@ -87,7 +87,7 @@ public:
         if (!keys_.empty()) return;
         std::optional<Instant> wakeAt = deadline;
         for (const auto other :
-             {decoder_.sequenceDeadline(), colourQuery_.deadline(), tones_.closingTime()}) {
+             {decoder_.sequenceDeadline(), colourQuery_.deadline(now()), tones_.closingTime()}) {
             if (other) wakeAt = wakeAt ? std::min(*wakeAt, *other) : *other;
         }
         std::optional<std::chrono::nanoseconds> timeout;
@@ -146,6 +146,7 @@ private:
         askForColours_ = false;
         session_->write(ColourQuery::kQuery);
         colourQuery_.sent(now());
+        decoder_.awaitReplies(*colourQuery_.deadline(now()));
     }
 
     // Once the terminal has answered, or the time for it is up: every cell again in 24-bit
@@ -165,8 +166,9 @@ private:
 
     // An answer still on its way would otherwise land in the shell's input.
     void awaitColourAnswer() {
-        while (colourQuery_.waiting(now()) && !session_->inputClosed()) {
-            session_->waitForInput(*colourQuery_.deadline() - now());
+        while (const auto deadline = colourQuery_.deadline(now())) {
+            if (session_->inputClosed()) return;
+            session_->waitForInput(*deadline - now());
             decodeInput();
         }
     }
