@@ -114,7 +114,9 @@ TEST(ColourAnswersOver, LeaveEscPToTheKeys) {
         // The end of "name of MAP file to save as?", whose words are drawn one by one.
         script.steps = {{"", psave}, {"as?", "\x1bPab.map\r"}};
         // Past the query's time, so that a silent terminal's query is over too.
-        const PtyRun run = runEditorOnPty({}, answers, milliseconds(600), script);
+        // The save's tones load SDL's audio libraries, which keep what they allocate.
+        const PtyRun run = runEditorOnPty({{"ASAN_OPTIONS", "detect_leaks=0"}}, answers,
+                                          milliseconds(600), script);
         const std::string saved = std::string(folder) + "/ab.map";
         EXPECT_EQ(::access(saved.c_str(), F_OK), 0)
             << "the name was swallowed; answers "

@@ -20,7 +20,7 @@ if(TARGET krombix)
     # Trying the window loads system libraries (D-Bus) that leak, and so do SDL's audio
     # libraries that the first tone loads; see the window's tests.
     set_tests_properties(terminal_e2e_library_chatter terminal_e2e_typed_names
-                         terminal_e2e_endless_files PROPERTIES
+                         terminal_e2e_endless_files terminal_e2e_file_size_limit PROPERTIES
                          ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     # Tones on SDL's disk audio driver, searched by the window tests' analysis tool.
     if(KROMBIX_WITH_SDL)

@@ -562,9 +562,10 @@ case_stop_and_fg() {
     title_says_approximated && fail "the title was not given back: $(pane_title)"
 }
 
-# With too few descriptors for what the editor needs to give the terminal back on a signal, it
-# says so on standard error and ends without touching the terminal; with just enough, SIGTERM
-# ends it through its end steps.
+# With too few descriptors for what the editor needs to give the terminal back on a signal (the
+# two wake pipes, beside the standard streams and the kept standard error), it says so on
+# standard error and ends without touching the terminal; with just enough, SIGTERM ends it
+# through its end steps.
 case_few_descriptors() {
     local limit
     error_redirect="exec 2>$work/errors"
@@ -580,7 +581,9 @@ case_few_descriptors() {
         [ -z "$(screen_text | tr -d ' \n')" ] || fail "ulimit -n $limit: the pane shows $(screen_text | tr -s ' \n' ' ')"
         tmx kill-server >/dev/null 2>&1
     done
+    # The sanitizers need descriptors of their own for their checks.
     limits="ulimit -n 8"
+    grep -q __asan_init "$binary" && limits="ulimit -n 16"
     rm -f "$work/status"
     start_editor 80 30
     wait_for_frame || return
