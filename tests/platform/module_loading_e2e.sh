@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Where the window module is taken from: beside the program, never from the current folder,
-# $HOME or LD_LIBRARY_PATH, also where /proc is missing; and never a file that others than its
-# owner may write, that another user owns, or that is no regular file. The module planted is
+# $HOME or LD_LIBRARY_PATH, also where the program's folder cannot be told (a path longer than
+# PATH_MAX, no /proc); and never a file that others than its owner may write, that another user
+# owns, or that is no regular file. The module planted is
 # one that only says it was loaded; the program goes on without a window either way.
 #   module_loading_e2e.sh <krombix binary> <planted module>
 set -u
@@ -29,16 +30,18 @@ while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
     display=$((display + 1))
 done
 
-# The copied program in $work/here with a display that names no server, so that the window
-# module is tried, and standard streams that are no terminal, so that it ends at once; the
-# arguments go before it (unshare and the like). Sets $status.
+# The program ($program, the copy in $work/bin unless set) in $work/here with a display that
+# names no server, so that the window module is tried, and standard streams that are no
+# terminal, so that it ends at once; the arguments go before it (unshare and the like). Sets
+# $status.
+program=$work/bin/krombix
 run_program() {
     rm -f "$mark"
     (
         cd "$work/here" &&
             env -u WAYLAND_DISPLAY DISPLAY=":$display" HOME="$work/home" \
                 LD_LIBRARY_PATH="$work/libs" KROMBIX_PLANTED_MARK="$mark" \
-                timeout 10 "$@" "$work/bin/krombix" </dev/null >/dev/null 2>&1
+                timeout 10 "$@" "$program" </dev/null >/dev/null 2>&1
     )
     status=$?
 }
@@ -75,6 +78,28 @@ rm -f "$beside"
 mkfifo "$beside"
 run_program
 expect_refused "a FIFO"
+
+# A program path longer than PATH_MAX, which /proc/self/exe cannot give either: the program is
+# run through a descriptor of its folder, from the current folder, which holds a module.
+long_name=$(printf 'd%.0s' $(seq 200))
+enter_deep_folder() {
+    cd "$work/deep" || return
+    for _ in $(seq 22); do cd "$long_name" || return; done
+}
+mkdir "$work/deep"
+(
+    cd "$work/deep" && for _ in $(seq 22); do mkdir "$long_name" && cd "$long_name" || exit; done
+    cp "$work/bin/krombix" krombix
+) || fail "cannot make a folder deeper than PATH_MAX"
+plant "$work/here/krombix-window.so" 0644
+(
+    failures=0
+    enter_deep_folder && exec 7<. || exit 1
+    program=/proc/self/fd/7/krombix
+    run_program
+    expect_refused "a program path longer than PATH_MAX, in the current folder"
+    exit "$failures"
+) || failures=$((failures + 1))
 
 if [ "$(id -u)" = 0 ]; then
     plant "$beside" 0644
