@@ -230,13 +230,15 @@ case_sigsegv() {
 
 alternate_screen_is() { [ "$(tmx display-message -p -t e2e '#{alternate_on}')" = "$1" ]; }
 
-# Stopped, the editor lends the terminal back in its normal state; continued, it takes it again
-# and draws the whole screen anew. A stop needs a shell with job control (without one the
+# Stopped, the editor lends the terminal back in its normal state, its title included; continued,
+# it takes it again and draws the whole screen anew. A stop needs a shell with job control (without one the
 # process group is orphaned and the kernel ignores stops); readline is off so that the shell
 # leaves the terminal settings alone while it waits.
 case_suspend() {
+    colour_term=""
     start_editor 80 30 with_job_control
     wait_for_frame || return
+    wait_until "the title to say the colours are approximated" title_says_approximated || return
     local tty
     tty=$(tmx display-message -p -t e2e '#{pane_tty}')
     kill -TSTP "$(cat "$work/pid")"
@@ -248,9 +250,11 @@ case_suspend() {
     wait_until "the full screen again" alternate_screen_is 1 || return
     wait_for_frame || return
     expect_cells 19 1 "└─"
+    title_says_approximated || fail "the title was not set again: $(pane_title)"
     tmx send-keys -t e2e Escape
     expect_status 0
     expect_terminal_restored
+    title_says_approximated && fail "the title was not given back: $(pane_title)"
 }
 
 pane_title() { tmx display-message -p -t e2e '#{pane_title}'; }
