@@ -50,7 +50,7 @@ void keepLibraryChatterOffTheTerminal() {
 }
 
 void reportOnProgramStandardError(std::string_view report) {
-    // Before the call above, standard error is still the program's own.
+    // Until standard error is led to /dev/null, descriptor 2 is still the program's own.
     const int descriptor = programStandardError >= 0 ? programStandardError : STDERR_FILENO;
     while (!report.empty()) {
         const ssize_t written = ::write(descriptor, report.data(), report.size());
