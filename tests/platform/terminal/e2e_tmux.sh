@@ -549,7 +549,7 @@ case_stop_and_fg() {
     wait_until "the title to say the colours are approximated" title_says_approximated || return
     local tty job
     tty=$(tmx display-message -p -t e2e '#{pane_tty}')
-    job=$(ps -o pgid= -p "$(cat "$work/pid")" | tr -d ' ')
+    job=$(sed 's/.*) //' "/proc/$(cat "$work/pid")/stat" | cut -d ' ' -f 3)  # its process group
     kill -STOP -- "-$job"
     wait_until "the shell to report the stop" screen_contains "Stopped" || return
     wait_until "the shell's own settings" eval '! terminal_is_raw "$tty"' || return
