@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "pty_editor.h"
 
@@ -122,8 +123,7 @@ TEST(ColourAnswersOver, LeaveEscPToTheKeys) {
             << "the name was swallowed; answers "
             << ::testing::PrintToString(answers.toStatusRequest);
         EXPECT_EQ(run.exitStatus, 0);
-        ::unlink(saved.c_str());
-        ::rmdir(folder);
+        std::filesystem::remove_all(folder);
     }
 }
 
