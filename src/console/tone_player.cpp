@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "console/end_request.h"
+#include "console/vga_display.h"
 #include "services/failure.h"
 
 namespace krombix {
@@ -25,8 +26,8 @@ Instant ticksToDuration(double ticks) {
     return Instant{std::llround(ticks * kNanosecondsPerTick)};
 }
 
-TonePlayer::TonePlayer(Machine& machine, EndSteps& endSteps)
-    : machine_(machine), endSteps_(endSteps) {}
+TonePlayer::TonePlayer(Machine& machine, VgaDisplay& display, EndSteps& endSteps)
+    : machine_(machine), display_(display), endSteps_(endSteps) {}
 
 void TonePlayer::tone(int frequency, float durationTicks) {
     // Written so that NaN fails as well.
@@ -61,7 +62,11 @@ bool TonePlayer::sounding() const {
 }
 
 void TonePlayer::waitForSoundingTone() {
-    if (sounding()) machine_.sleepUntil(*toneEnds_);
+    if (sounding()) {
+        // Every write to the emulated screen shows at once, so nothing waits unshown.
+        display_.presentTo(machine_);
+        machine_.sleepUntil(*toneEnds_);
+    }
     endIfRequested(machine_, endSteps_);
     toneEnds_.reset();
 }

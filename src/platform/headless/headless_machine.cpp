@@ -5,12 +5,24 @@
 
 namespace krombix {
 
+namespace {
+
+bool sameScreen(const ScreenImage& a, const ScreenImage& b) {
+    return a.mode == b.mode && a.rows == b.rows && a.pixels == b.pixels &&
+           a.registers == b.registers && a.cells == b.cells && a.cursorMark == b.cursorMark;
+}
+
+}  // namespace
+
 void HeadlessMachine::type(std::string_view text) {
     for (char ch : text) pressKey(ordinaryKey(static_cast<std::uint8_t>(ch)));
 }
 
 void HeadlessMachine::present(const ScreenImage& screen, const Damage& damage) {
     ++presentCount_;
+    presentTimes_.push_back(now_);
+    if (lastPresented_ && sameScreen(*lastPresented_, screen)) ++unchangedPresents_;
+    lastPresented_ = screen;
     damages_.push_back(damage);
     lastScreen_ = screen;
     if (presentObserver_) presentObserver_(screen, damage);

@@ -65,6 +65,10 @@ public:
     const std::vector<Instant>& toneStops() const { return toneStops_; }
     const std::string& standardOutput() const { return standardOutput_; }
     int presentCount() const { return presentCount_; }
+    // The virtual time of every present, in order.
+    const std::vector<Instant>& presentTimes() const { return presentTimes_; }
+    // Presents that handed over the same screen as the present before them.
+    int unchangedPresents() const { return unchangedPresents_; }
     const std::vector<Damage>& damages() const { return damages_; }
     int keyPolls() const { return keyPolls_; }
     int waits() const { return waits_; }
@@ -89,6 +93,9 @@ private:
     std::string standardOutput_;
     std::vector<Damage> damages_;
     int presentCount_ = 0;
+    std::vector<Instant> presentTimes_;
+    int unchangedPresents_ = 0;
+    std::optional<ScreenImage> lastPresented_;
     int keyPolls_ = 0;
     int waits_ = 0;
     bool finished_ = false;
