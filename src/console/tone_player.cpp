@@ -38,13 +38,13 @@ void TonePlayer::tone(int frequency, float durationTicks) {
         stop();
         return;
     }
-    waitForSoundingTone();
+    const Instant start = waitForSoundingTone();
     if (frequency != 0 && !isSoundingFrequency(frequency)) {
         raiseFailure(error::kIllegalFunctionCall);
     }
     const Instant duration = ticksToDuration(durationTicks);
     machine_.startTone(frequency, duration);
-    toneEnds_ = machine_.now() + duration;
+    toneEnds_ = start + duration;
 }
 
 void TonePlayer::beep() {
@@ -61,14 +61,17 @@ bool TonePlayer::sounding() const {
     return toneEnds_ && machine_.now() < *toneEnds_;
 }
 
-void TonePlayer::waitForSoundingTone() {
+Instant TonePlayer::waitForSoundingTone() {
+    std::optional<Instant> ended;
     if (sounding()) {
         // Every write to the emulated screen shows at once, so nothing waits unshown.
         display_.presentTo(machine_);
         machine_.sleepUntil(*toneEnds_);
+        ended = toneEnds_;
     }
     endIfRequested(machine_, endSteps_);
     toneEnds_.reset();
+    return ended.value_or(machine_.now());
 }
 
 }  // namespace krombix

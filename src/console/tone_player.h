@@ -32,7 +32,9 @@ public:
     bool sounding() const;
 
 private:
-    void waitForSoundingTone();
+    // The instant the next tone starts: where the sounding one ends, however late the wait
+    // returned, so that a run of tones keeps its own time and late wake-ups do not add up.
+    Instant waitForSoundingTone();
 
     Machine& machine_;
     VgaDisplay& display_;

@@ -51,6 +51,18 @@ TEST_F(Tones, EachToneWaitsForTheOneBeforeAndReturnsAtOnce) {
     EXPECT_EQ(machine.tones(), expected);
 }
 
+// A wait that returns late starts the next tone late, but the run keeps its own time: the
+// lateness of one wait is not added to the next.
+TEST_F(Tones, LateWakeUpsDoNotAddUp) {
+    const Instant late = std::chrono::milliseconds(10);
+    machine.setSleepLateness(late);
+    for (int i = 0; i < 4; ++i) player.tone(200, 5);
+    ASSERT_EQ(machine.tones().size(), 4u);
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(machine.tones()[i].start, static_cast<int>(i) * fiveTicks + late) << i;
+    }
+}
+
 // Drawing shows before the sleep, once, and only when something was drawn since.
 TEST_F(Tones, WhatIsDrawnIsPresentedBeforeEachWaitForATone) {
     display.setMode(12);

@@ -61,7 +61,7 @@ void HeadlessMachine::waitForInput(std::optional<Instant> deadline) {
 // A sleep ends early when the program is asked to end meanwhile.
 void HeadlessMachine::sleepUntil(Instant deadline) {
     if (endAt_ && *endAt_ > now_) deadline = std::min(deadline, *endAt_);
-    if (deadline > now_) now_ = deadline;
+    if (deadline > now_) now_ = deadline + sleepLateness_;
 }
 
 void HeadlessMachine::startTone(int frequency, Instant duration) {

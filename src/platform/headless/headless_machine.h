@@ -38,6 +38,8 @@ public:
     void type(std::string_view text);  // each byte as an ordinary key
     // The program is asked from outside to end at this time, as by a signal.
     void requestEndAt(Instant at) { endAt_ = at; }
+    // Every sleep returns this much after its deadline, as on a loaded machine.
+    void setSleepLateness(Instant late) { sleepLateness_ = late; }
 
     // Machine.
     bool hasGraphicsMode() const override { return hasGraphics_; }
@@ -86,6 +88,7 @@ private:
     std::deque<ScriptedKey> script_;
     Instant now_{0};
     std::optional<Instant> endAt_;
+    Instant sleepLateness_{0};
     std::vector<ToneRecord> tones_;
     std::vector<Instant> beeps_;
     std::vector<Instant> toneStops_;

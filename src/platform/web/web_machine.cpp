@@ -3,8 +3,10 @@
 
 #include <emscripten.h>
 
+#include <chrono>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,8 @@ namespace {
 
 // A PC keyboard buffer is small too; keys beyond it are dropped rather than piling up.
 constexpr std::size_t kKeyBufferSize = 64;
+// The tone player and the machine read the clock a few microseconds apart.
+constexpr Instant kSameInstant = std::chrono::milliseconds(1);
 
 struct TakenKey {
     Key key;
@@ -97,6 +101,7 @@ public:
     void waitForInput(std::optional<Instant> deadline) override {
         // A key that changed nothing on the screen had no canvas update to time.
         shownKeyTimes_.clear();
+        sleptUntil_.reset();
         if (!keys_.empty()) return;
         if (deadline && *deadline <= now()) return;
         page_wait(deadline ? toMilliseconds(*deadline) : -1.0, 1);
@@ -107,20 +112,27 @@ public:
     // Keys are still taken while sleeping; they wait in the buffer.
     void sleepUntil(Instant deadline) override {
         while (now() < deadline) page_wait(toMilliseconds(deadline), 0);
+        sleptUntil_ = deadline;
     }
 
     void startTone(int frequency, Instant duration) override {
+        const bool follows = followsToneBefore();
+        toneEnds_ = (follows ? *toneEnds_ : now()) + duration;
         const double audioNow = page_audio_now();
         if (audioNow < 0) return;
-        apply(schedule_.tone(audioNow, frequency, std::chrono::duration<double>(duration).count()),
+        const double seconds = std::chrono::duration<double>(duration).count();
+        apply(follows ? schedule_.follow(audioNow, frequency, seconds)
+                      : schedule_.tone(audioNow, frequency, seconds),
               audioNow);
     }
     void stopTone() override {
+        toneEnds_.reset();
         const double audioNow = page_audio_now();
         if (audioNow < 0) return;
         if (schedule_.stop(audioNow)) page_audio_cut(audioNow);
     }
     void consoleBeep() override {
+        toneEnds_.reset();
         const double audioNow = page_audio_now();
         if (audioNow < 0) return;
         apply(schedule_.beep(audioNow), audioNow);
@@ -155,6 +167,15 @@ public:
     }
 
 private:
+    // A tone asked for right after a sleep to the end of the one before was timed to follow it,
+    // however late the page woke: timers fire late on a loaded machine, the audio clock does not.
+    bool followsToneBefore() {
+        const bool follows =
+            sleptUntil_ && toneEnds_ && std::chrono::abs(*sleptUntil_ - *toneEnds_) < kSameInstant;
+        sleptUntil_.reset();
+        return follows;
+    }
+
     static double toMilliseconds(Instant instant) {
         return std::chrono::duration<double, std::milli>(instant).count();
     }
@@ -174,6 +195,8 @@ private:
     CanvasFrame frame_;
     ToneSchedule schedule_;
     std::deque<TakenKey> keys_;
+    std::optional<Instant> sleptUntil_;  // the deadline of the last sleep, until the next wait
+    std::optional<Instant> toneEnds_;    // where the last tone ends on the page's clock
     std::vector<double> shownKeyTimes_;
     std::string output_;
     bool running_ = true;

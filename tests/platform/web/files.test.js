@@ -104,6 +104,11 @@ describe('a save', () => {
         native = web.headlessRun(needs.tool, keys).files['saved.map'];
         assert.ok(native, 'the headless run saved no file');
         ({page, errors, context} = await openFreshPage());
+        // Timers fire late on a loaded machine: the tones must stay back to back all the same.
+        await page.evaluate(() => {
+            const setTimer = window.setTimeout;
+            window.setTimeout = (run, ms, ...rest) => setTimer(run, ms > 0 ? ms + 60 : ms, ...rest);
+        });
         await web.pressKeys(page, keys);
         await waitForListed(page, 'saved.map');
         const {bytes, downloadName} = await download(page, 'saved.map');
