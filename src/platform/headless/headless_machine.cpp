@@ -21,8 +21,8 @@ void HeadlessMachine::type(std::string_view text) {
 void HeadlessMachine::present(const ScreenImage& screen, const Damage& damage) {
     ++presentCount_;
     presentTimes_.push_back(now_);
-    if (lastPresented_ && sameScreen(*lastPresented_, screen)) ++unchangedPresents_;
-    lastPresented_ = screen;
+    // Nothing is presented after the finish, so the last screen is the one presented before.
+    if (lastScreen_ && sameScreen(*lastScreen_, screen)) ++unchangedPresents_;
     damages_.push_back(damage);
     lastScreen_ = screen;
     if (presentObserver_) presentObserver_(screen, damage);

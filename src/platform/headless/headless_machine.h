@@ -98,7 +98,6 @@ private:
     int presentCount_ = 0;
     std::vector<Instant> presentTimes_;
     int unchangedPresents_ = 0;
-    std::optional<ScreenImage> lastPresented_;
     int keyPolls_ = 0;
     int waits_ = 0;
     bool finished_ = false;
