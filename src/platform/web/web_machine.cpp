@@ -53,6 +53,8 @@ namespace {
 constexpr std::size_t kKeyBufferSize = 64;
 // The tone player and the machine read the clock a few microseconds apart.
 constexpr Instant kSameInstant = std::chrono::milliseconds(1);
+// A tone asked for this long after the one before ended starts a run of its own.
+constexpr Instant kLatestFollow = std::chrono::seconds(1);
 
 struct TakenKey {
     Key key;
@@ -101,7 +103,7 @@ public:
     void waitForInput(std::optional<Instant> deadline) override {
         // A key that changed nothing on the screen had no canvas update to time.
         shownKeyTimes_.clear();
-        sleptUntil_.reset();
+        toneEnds_.reset();
         if (!keys_.empty()) return;
         if (deadline && *deadline <= now()) return;
         page_wait(deadline ? toMilliseconds(*deadline) : -1.0, 1);
@@ -112,7 +114,6 @@ public:
     // Keys are still taken while sleeping; they wait in the buffer.
     void sleepUntil(Instant deadline) override {
         while (now() < deadline) page_wait(toMilliseconds(deadline), 0);
-        sleptUntil_ = deadline;
     }
 
     void startTone(int frequency, Instant duration) override {
@@ -167,13 +168,13 @@ public:
     }
 
 private:
-    // A tone asked for right after a sleep to the end of the one before was timed to follow it,
-    // however late the page woke: timers fire late on a loaded machine, the audio clock does not.
-    bool followsToneBefore() {
-        const bool follows =
-            sleptUntil_ && toneEnds_ && std::chrono::abs(*sleptUntil_ - *toneEnds_) < kSameInstant;
-        sleptUntil_.reset();
-        return follows;
+    // A tone asked for once the one before has ended, with no wait for a key between, was timed
+    // to follow it, however late the page woke to ask: timers fire late on a loaded machine, the
+    // audio clock does not.
+    bool followsToneBefore() const {
+        if (!toneEnds_) return false;
+        const Instant late = now() - *toneEnds_;
+        return late > -kSameInstant && late < kLatestFollow;
     }
 
     static double toMilliseconds(Instant instant) {
@@ -195,8 +196,8 @@ private:
     CanvasFrame frame_;
     ToneSchedule schedule_;
     std::deque<TakenKey> keys_;
-    std::optional<Instant> sleptUntil_;  // the deadline of the last sleep, until the next wait
-    std::optional<Instant> toneEnds_;    // where the last tone ends on the page's clock
+    // Where the last tone ends on the page's clock, until a wait for a key, a stop or a beep.
+    std::optional<Instant> toneEnds_;
     std::vector<double> shownKeyTimes_;
     std::string output_;
     bool running_ = true;

@@ -109,7 +109,10 @@ describe('a save', () => {
             const setTimer = window.setTimeout;
             window.setTimeout = (run, ms, ...rest) => setTimer(run, ms > 0 ? ms + 60 : ms, ...rest);
         });
-        await web.pressKeys(page, keys);
+        // Sound starts with the first key, once the browser lets it: then the save sounds.
+        await web.pressKeys(page, kColour);
+        await page.waitForFunction(() => window.krombixSpeaker.allowed);
+        await web.pressKeys(page, save('saved.map'));
         await waitForListed(page, 'saved.map');
         const {bytes, downloadName} = await download(page, 'saved.map');
         assert.equal(downloadName, 'saved.map');
