@@ -3,9 +3,9 @@
 # folder that any static file server can serve.
 set(KROMBIX_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 set(page_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page)
-set(page_files index.html page.js speaker.js folder.js)
+set(page_files index.html page.js speaker.js folder.js folder_store.js leaving.js)
 
-add_executable(krombix web_main.cpp platform/web/web_machine.cpp)
+add_executable(krombix web_main.cpp platform/web/web_machine.cpp platform/web/page_folder.cpp)
 target_link_libraries(krombix PRIVATE krombix_editor krombix_web_logic krombix_warnings)
 set_target_properties(krombix PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KROMBIX_SITE_DIR})
 target_link_options(krombix PRIVATE
@@ -15,9 +15,8 @@ target_link_options(krombix PRIVATE
     -sASYNCIFY_STACK_SIZE=65536
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
-    -sEXPORTED_FUNCTIONS=_main,_krombix_key_down
-    -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency
-    -lidbfs.js)
+    -sEXPORTED_FUNCTIONS=_main,_krombix_key_down,_krombix_has_unsaved_edits,_krombix_loadable_name,_malloc,_free
+    -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency)
 
 foreach(file ${page_files})
     add_custom_command(

@@ -46,10 +46,13 @@ async function waitForListed(page, name) {
     await page.waitForSelector(`#files li[data-name="${name}"]`, {timeout: 10000});
 }
 
-// The bytes behind a file's download link, and the name the link downloads as.
+// The bytes behind a file's download link, and the name the link downloads as. The link gets
+// its bytes when it is clicked; the click's download itself is held back.
 async function download(page, name) {
     const {encoded, downloadName} =
         await page.$eval(`#files li[data-name="${name}"] a`, async (link) => {
+            document.addEventListener('click', (event) => event.preventDefault(), {once: true});
+            link.click();
             const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
             let text = '';
             for (const byte of bytes) text += String.fromCharCode(byte);
@@ -143,7 +146,7 @@ describe('a save', () => {
 
     test('is still in the folder after a reload, and loads', async () => {
         assert.ok(page, 'the save did not run');
-        await page.evaluate(() => window.krombixPage.whenPersisted());
+        await page.evaluate(() => window.krombixPage.folder.settled());
         await page.reload();
         await web.waitForState(page, 'running');
         await waitForListed(page, 'saved.map');
@@ -160,7 +163,7 @@ describe('a save', () => {
         assert.ok(page, 'the save did not run');
         await page.click('#files li[data-name="saved.map"] button.remove');
         await page.waitForSelector('#files li[data-name="saved.map"]', {hidden: true});
-        await page.evaluate(() => window.krombixPage.whenPersisted());
+        await page.evaluate(() => window.krombixPage.folder.settled());
         await page.reload();
         await web.waitForState(page, 'running');
         assert.deepEqual(await listedFiles(page), []);
@@ -235,22 +238,25 @@ test('leaving while a save is being kept asks first', async () => {
         window.dispatchEvent(leaving);
         return leaving.defaultPrevented;
     });
-    // Hold IndexedDB's writes back until the test lets them go.
+    // Hold the folder's writes back until the test lets them go.
     await page.evaluate(() => {
-        const realSyncfs = Module.FS.syncfs.bind(Module.FS);
+        const store = window.krombixPage.folder.store;
+        const realPut = store.put.bind(store);
         window.krombixTestHeldWrites = [];
-        Module.FS.syncfs = (populate, done) =>
-            window.krombixTestHeldWrites.push(() => realSyncfs(populate, done));
+        store.put = (...rest) => new Promise(
+            (resolve) => window.krombixTestHeldWrites.push(() => realPut(...rest).then(resolve)));
     });
     assert.equal(await leavingAsks(), false, 'the page asks with nothing to keep');
-    await web.pressKeys(page, save('held.map'));
+    // The save's Enter draws no frame until the save is kept.
+    await web.pressKeys(page, save('held.map').slice(0, -1));
+    await page.keyboard.press('Enter');
     await page.waitForFunction(() => window.krombixTestHeldWrites.length > 0, {timeout: 10000});
     assert.equal(await leavingAsks(), true, 'the page lets go of a save not yet kept');
 
     await page.evaluate(() => {
         for (const write of window.krombixTestHeldWrites.splice(0)) write();
     });
-    await page.evaluate(() => krombixPage.whenPersisted());
+    await page.evaluate(() => krombixPage.folder.settled());
     assert.equal(await leavingAsks(), false, 'the page still asks once the save is kept');
     await page.reload();
     await web.waitForState(page, 'running');
