@@ -38,28 +38,7 @@ async function openFreshPage() {
     return {...opened, context};
 }
 
-async function listedFiles(page) {
-    return page.$$eval('#files li', (items) => items.map((item) => item.dataset.name));
-}
-
-async function waitForListed(page, name) {
-    await page.waitForSelector(`#files li[data-name="${name}"]`, {timeout: 10000});
-}
-
-// The bytes behind a file's download link, and the name the link downloads as. The link gets
-// its bytes when it is clicked; the click's download itself is held back.
-async function download(page, name) {
-    const {encoded, downloadName} =
-        await page.$eval(`#files li[data-name="${name}"] a`, async (link) => {
-            document.addEventListener('click', (event) => event.preventDefault(), {once: true});
-            link.click();
-            const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
-            let text = '';
-            for (const byte of bytes) text += String.fromCharCode(byte);
-            return {encoded: btoa(text), downloadName: link.getAttribute('download')};
-        });
-    return {bytes: Buffer.from(encoded, 'base64'), downloadName};
-}
+const {listedFiles, waitForListed, download} = web;
 
 // A file dropped on the page, as a user's drag from the desktop gives it.
 async function dropFile(page, file) {
@@ -146,7 +125,7 @@ describe('a save', () => {
 
     test('is still in the folder after a reload, and loads', async () => {
         assert.ok(page, 'the save did not run');
-        await page.evaluate(() => window.krombixPage.folder.settled());
+        await web.folderSettled(page);
         await page.reload();
         await web.waitForState(page, 'running');
         await waitForListed(page, 'saved.map');
@@ -163,7 +142,7 @@ describe('a save', () => {
         assert.ok(page, 'the save did not run');
         await page.click('#files li[data-name="saved.map"] button.remove');
         await page.waitForSelector('#files li[data-name="saved.map"]', {hidden: true});
-        await page.evaluate(() => window.krombixPage.folder.settled());
+        await web.folderSettled(page);
         await page.reload();
         await web.waitForState(page, 'running');
         assert.deepEqual(await listedFiles(page), []);
@@ -232,12 +211,7 @@ test('the editor ends and the page starts it again with the folder kept', async 
 // first, and stops asking once the save is kept.
 test('leaving while a save is being kept asks first', async () => {
     const {page, errors, context} = await openFreshPage();
-    // Whether leaving now would ask: what the browser's own question hangs on.
-    const leavingAsks = () => page.evaluate(() => {
-        const leaving = new Event('beforeunload', {cancelable: true});
-        window.dispatchEvent(leaving);
-        return leaving.defaultPrevented;
-    });
+    const leavingAsks = () => web.leavingAsks(page);
     // Hold the folder's writes back until the test lets them go.
     await page.evaluate(() => {
         const store = window.krombixPage.folder.store;
@@ -256,7 +230,7 @@ test('leaving while a save is being kept asks first', async () => {
     await page.evaluate(() => {
         for (const write of window.krombixTestHeldWrites.splice(0)) write();
     });
-    await page.evaluate(() => krombixPage.folder.settled());
+    await web.folderSettled(page);
     assert.equal(await leavingAsks(), false, 'the page still asks once the save is kept');
     await page.reload();
     await web.waitForState(page, 'running');
