@@ -188,7 +188,10 @@ int FolderFileSystem::unlink(const std::string& path) {
 int FolderFileSystem::listFolder(const std::string& path, std::vector<std::string>& names) {
     const Place where = place(path);
     if (where.kind != Place::Kind::folder) return failWith(ENOENT);
-    return PosixFileSystem::listFolder(where.path, names);
+    names.clear();
+    for (const std::string& fresh : freshFiles_)
+        names.push_back(fresh.substr(fresh.rfind('/') + 1));
+    return 0;
 }
 
 }  // namespace krombix

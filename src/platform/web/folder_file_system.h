@@ -20,6 +20,11 @@ namespace krombix {
 //
 // The folder is the only place there is: a path that leaves it (`..`, another absolute path, a
 // folder inside it) is answered as a missing folder.
+//
+// Listing the folder gives only the program's new files that are not kept yet, the only files of
+// the page that no record holds: a temporary of another page or of an earlier visit never exists
+// here, and the kept files are listed by the page from the store. So a save never reads every
+// name of a big folder.
 class FolderFileSystem : public PosixFileSystem {
 public:
     // `folder` is absolute; relative paths are taken from it. `onKept` runs after every change
