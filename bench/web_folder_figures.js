@@ -23,7 +23,8 @@ async function fillFolder(page, count) {
     await page.evaluate(async (count) => {
         const bytes = new TextEncoder().encode('63 31 7\r\n'.repeat(256));
         await window.krombixPage.folder.store.change((files) => {
-            for (let i = 0; i < count; ++i) files.put(bytes, `file${String(i).padStart(4, '0')}.map`);
+            for (let i = 0; i < count; ++i)
+                files.put(bytes, `file${String(i).padStart(4, '0')}.map`);
         });
     }, count);
 }
@@ -46,7 +47,8 @@ async function timeSave(page, session, probe) {
         });
     }
     const busy = async () => (await session.send('Performance.getMetrics'))
-                                 .metrics.find((metric) => metric.name === 'TaskDuration').value;
+                                 .metrics.find((metric) => metric.name === 'TaskDuration')
+                                 .value;
     const before = await busy();
     await web.pressKeys(page, ['Enter']);
     await web.folderSettled(page);
@@ -54,7 +56,8 @@ async function timeSave(page, session, probe) {
     const widestGapMs = probe ? await page.evaluate(() => {
         window.krombixBenchGaps.running = false;
         return window.krombixBenchGaps.widest;
-    }) : null;
+    }) :
+                                null;
     await web.pressKeys(page, web.left(web.kMenu.psave));
     return {mainThreadMs, widestGapMs};
 }

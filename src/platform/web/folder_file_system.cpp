@@ -107,6 +107,7 @@ int FolderFileSystem::open(const std::string& path, int flags, mode_t mode) {
     const Place where = place(path);
     if (where.kind == Place::Kind::outside) return failWith(ENOENT);
     const int fd = PosixFileSystem::open(where.path, flags, mode);
+    if (fd >= 0 && where.kind == Place::Kind::folder) folderFds_.insert(fd);
     if (fd < 0 || where.kind != Place::Kind::file || !writes(flags)) return fd;
     const bool fresh = (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0;
     writers_[fd] = {where.name, where.path, fresh};
@@ -117,6 +118,7 @@ int FolderFileSystem::open(const std::string& path, int flags, mode_t mode) {
 
 int FolderFileSystem::close(int fd) {
     writers_.erase(fd);
+    folderFds_.erase(fd);
     const int result = PosixFileSystem::close(fd);
     reportWrites();
     return result;
@@ -185,9 +187,34 @@ int FolderFileSystem::unlink(const std::string& path) {
     return result;
 }
 
-int FolderFileSystem::listFolder(const std::string& path, std::vector<std::string>& names) {
-    const Place where = place(path);
-    if (where.kind != Place::Kind::folder) return failWith(ENOENT);
+std::optional<std::string> FolderFileSystem::inFolder(int folderFd, const std::string& name) const {
+    if (!folderFds_.contains(folderFd) || name.empty() || name == "." || name == ".." ||
+        name.find('/') != std::string::npos) {
+        return std::nullopt;
+    }
+    return folder_ + "/" + name;
+}
+
+int FolderFileSystem::openAt(int folderFd, const std::string& name, int flags) {
+    const std::optional<std::string> path = inFolder(folderFd, name);
+    if (!path) return failWith(ENOENT);
+    return open(*path, flags | O_NOFOLLOW, 0);
+}
+
+int FolderFileSystem::lstatAt(int folderFd, const std::string& name, struct stat& info) {
+    const std::optional<std::string> path = inFolder(folderFd, name);
+    if (!path) return failWith(ENOENT);
+    return lstat(*path, info);
+}
+
+int FolderFileSystem::unlinkAt(int folderFd, const std::string& name) {
+    const std::optional<std::string> path = inFolder(folderFd, name);
+    if (!path) return failWith(ENOENT);
+    return unlink(*path);
+}
+
+int FolderFileSystem::listFolder(int folderFd, std::vector<std::string>& names) {
+    if (!folderFds_.contains(folderFd)) return failWith(ENOENT);
     names.clear();
     for (const std::string& fresh : freshFiles_)
         names.push_back(fresh.substr(fresh.rfind('/') + 1));

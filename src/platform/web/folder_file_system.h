@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -39,7 +40,10 @@ public:
     int readLink(const std::string& path, std::string& target) override;
     int rename(const std::string& from, const std::string& to) override;
     int unlink(const std::string& path) override;
-    int listFolder(const std::string& path, std::vector<std::string>& names) override;
+    int listFolder(int folderFd, std::vector<std::string>& names) override;
+    int openAt(int folderFd, const std::string& name, int flags) override;
+    int lstatAt(int folderFd, const std::string& name, struct stat& info) override;
+    int unlinkAt(int folderFd, const std::string& name) override;
 
 private:
     struct Place {
@@ -54,6 +58,9 @@ private:
     };
 
     Place place(const std::string& path) const;
+    // The path of `name` in the folder open as `folderFd`, or nothing when it is not the folder
+    // or `name` is not one name.
+    std::optional<std::string> inFolder(int folderFd, const std::string& name) const;
     // Gives 0, or -1 with errno set from the outcome.
     int kept(FolderStore::Outcome outcome);
     int readWhole(const std::string& path, std::string& bytes);
@@ -64,6 +71,7 @@ private:
     std::function<void()> onKept_;
     std::map<int, Writer> writers_;
     std::set<std::string> freshFiles_;  // paths of new files not yet renamed or removed
+    std::set<int> folderFds_;           // the folder itself, open
     bool reportedWrites_ = false;
 };
 

@@ -47,9 +47,7 @@ const kZeros = nativeSave([], 'zeros.map');
 const kColoured = nativeSave(kColour, 'coloured.map');
 
 // A MAP file whose first entry is (value, 0, 0), so that a load of it shows on the screen.
-function mapFile(value) {
-    return Buffer.from(`${value} 0 0\r\n`.repeat(256), 'latin1');
-}
+function mapFile(value) { return Buffer.from(`${value} 0 0\r\n`.repeat(256), 'latin1'); }
 
 // Each case in a browser context of its own, so that no folder is shared between cases.
 async function openContext(options) {
@@ -150,13 +148,15 @@ function failedSaveFrame(before) {
 test('a save into full storage fails, the editor goes on and the old file is whole', async () => {
     const profile = path.join(scratch, 'profile');
     const flags = ['--autoplay-policy=no-user-gesture-required'];
-    const earlier = await web.startBrowser(needs.puppeteer, needs.chromium, flags, {keptProfile: profile});
+    const earlier =
+        await web.startBrowser(needs.puppeteer, needs.chromium, flags, {keptProfile: profile});
     const visit = await web.openPage(earlier, server.url);
     await web.pressKeys(visit.page, save('kept.map'));
     assert.deepEqual(visit.errors, []);
     await earlier.close();
 
-    const later = await web.startBrowser(needs.puppeteer, needs.chromium, flags, {keptProfile: profile});
+    const later =
+        await web.startBrowser(needs.puppeteer, needs.chromium, flags, {keptProfile: profile});
     try {
         const {page, errors} = await web.openPage(later, server.url);
         const session = await page.createCDPSession();
@@ -289,7 +289,8 @@ test('a reload in the middle of a save loses neither file', async (t) => {
             const {bytes} = await web.download(page, 'over.map');
             assert.ok(bytes.equals(kZeros) || bytes.equals(kColoured), 'over.map is not whole');
             if (!asks) assert.ok(bytes.equals(kColoured), 'over.map lost its kept save');
-            assert.deepEqual(errors.filter((error) => !error.startsWith('asked before unload')), []);
+            assert.deepEqual(
+                errors.filter((error) => !error.startsWith('asked before unload')), []);
             await context.close();
         });
     }
@@ -303,7 +304,8 @@ test('a name that leaves the folder is a missing folder', async () => {
         await web.pressKeys(page, failing(name));
         keys = [...keys, ...failing('no/x.map')];
         await web.expectCanvas(page, web.headlessRun(needs.tool, keys).frame);
-        const back = ['Enter', ...web.left(failing === failingSave ? web.kMenu.psave : web.kMenu.pload)];
+        const back =
+            ['Enter', ...web.left(failing === failingSave ? web.kMenu.psave : web.kMenu.pload)];
         await web.pressKeys(page, back);
         keys = [...keys, ...back];
     };
@@ -347,10 +349,11 @@ async function typeKeys(page, keys) {
             }
             const frames = await page.evaluate(() => window.krombixPage.keyToFrameMs.length);
             const session = await page.createCDPSession();
-            await session.send('Input.dispatchKeyEvent',
-                               {type: 'keyDown', key: character, code: 'Digit2', text: character});
-            await session.send('Input.dispatchKeyEvent',
-                               {type: 'keyUp', key: character, code: 'Digit2'});
+            await session.send(
+                'Input.dispatchKeyEvent',
+                {type: 'keyDown', key: character, code: 'Digit2', text: character});
+            await session.send(
+                'Input.dispatchKeyEvent', {type: 'keyUp', key: character, code: 'Digit2'});
             await session.detach();
             await page.waitForFunction(
                 (count) => window.krombixPage.keyToFrameMs.length > count, {timeout: 5000}, frames);
@@ -385,7 +388,8 @@ test('files from the disk come in under names that PLOAD takes', async () => {
         assert.ok(said.includes(line), `no "${line}" in ${JSON.stringify(said)}`);
     }
     assert.deepEqual(await web.listedFiles(page), kDiskNames.map(([, folder]) => folder).sort());
-    assert.equal(await page.$eval('#folder-news', (list) => list.getAttribute('aria-live')), 'polite');
+    assert.equal(
+        await page.$eval('#folder-news', (list) => list.getAttribute('aria-live')), 'polite');
 
     // Each loads by the name the strip gave, as the native program loads the same file.
     for (const i of [1, 5, 6, 7]) {
@@ -401,8 +405,10 @@ test('files from the disk come in under names that PLOAD takes', async () => {
         // The frame tool types bytes of code page 437 only: the table loaded is saved instead,
         // and compared with the native save of the same file loaded under a plain name.
         await web.pressKeys(page, save('check.map'));
-        const native = web.headlessRun(needs.tool, [...load('plain.map'), ...save('check.map')],
-                                       {'plain.map': copy}).files['check.map'];
+        const native =
+            web.headlessRun(
+                   needs.tool, [...load('plain.map'), ...save('check.map')], {'plain.map': copy})
+                .files['check.map'];
         await expectDownload(page, 'check.map', native, `the table of ${name}`);
         await page.click('#files li[data-name="check.map"] button.remove');
         await web.waitForListed(page, 'check.map', {hidden: true});
@@ -418,7 +424,9 @@ test('files from the disk come in under names that PLOAD takes', async () => {
             {timeout: 10000}, yes ? 'replacing' : 'kept as it was');
         await expectDownload(page, 'my_palette.map', kept, yes ? 'the new file' : 'the old file');
     }
-    assert.deepEqual(await news(page), ['my palette.map added as my_palette.map, replacing the one in the folder.']);
+    assert.deepEqual(
+        await news(page),
+        ['my palette.map added as my_palette.map, replacing the one in the folder.']);
     assert.deepEqual(errors, []);
     await context.close();
 });

@@ -404,7 +404,8 @@ export async function dropFiles(page, files) {
     await page.evaluate((files) => {
         const transfer = new DataTransfer();
         for (const [name, encoded] of files) {
-            transfer.items.add(new File([Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0))], name));
+            transfer.items.add(
+                new File([Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0))], name));
         }
         for (const type of ['dragenter', 'dragover', 'drop']) {
             document.body.dispatchEvent(
