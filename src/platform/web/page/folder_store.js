@@ -143,6 +143,7 @@ export class FolderStore {
 
   // Every file as [name, bytes], sorted by name; null when the folder cannot be read.
   async all() {
+    await this.database();
     if (this.made) {
       this.made = false;
       await this.takeEarlierFolder();
