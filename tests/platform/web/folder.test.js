@@ -255,40 +255,52 @@ test('storage cleared under the page is opened again for the next save', async (
 // Reloads at moments of a save of the coloured table over a file of zeros: the page asks until
 // the save is kept, and afterwards the file is the old one or the new one, whole, and no new
 // file of the program is listed or kept.
+// Each moment is held until the reload: the tones' waits, or the storage's commit.
 const kMoments = [
-    ['during the tones, before the file is closed', false, true],
-    ['while the browser\'s storage is committing it', true, true],
-    ['once it is kept', false, false],
+    ['during the tones, before the file is closed', 'tones', true],
+    ['while the browser\'s storage is committing it', 'commit', true],
+    ['once it is kept', null, false],
 ];
 
+function hold(what) {
+    const page = window.krombixPage;
+    if (what === 'commit') {
+        page.folder.store.put = () => new Promise(() => {});
+    } else {
+        // A wait that no key ends is a tone's.
+        const wait = page.wait.bind(page);
+        page.wait = (deadline, wakeOnKey) =>
+            wakeOnKey ? wait(deadline, wakeOnKey) : new Promise(() => {
+                window.krombixTestHeldTone = true;
+            });
+    }
+}
+
 test('a reload in the middle of a save loses neither file', async (t) => {
-    for (const [moment, hold, asks] of kMoments) {
+    for (const [moment, held, asks] of kMoments) {
         await t.test(moment, async () => {
             const {page, errors, context} = await openContext();
             await web.pressKeys(page, save('over.map'));
-            if (hold) {
-                await page.evaluate(() => {
-                    window.krombixPage.folder.store.put = () => new Promise(() => {});
-                });
-            }
+            if (held) await page.evaluate(hold, held);
             await web.pressKeys(page, [...kColour, ...asked(web.kMenu.psave, 'over.map')]);
-            if (asks) {
+            if (held) {
                 await page.keyboard.press('Enter');
+                await page.waitForFunction(
+                    (held) => held === 'tones' ? window.krombixTestHeldTone :
+                                                 window.krombixPage.folder.changing > 0,
+                    {timeout: 10000}, held);
             } else {
                 // The frame after the save's Enter comes once the save is kept.
                 await web.pressKeys(page, ['Enter']);
-            }
-            if (hold) {
-                await page.waitForFunction(
-                    () => window.krombixPage.folder.changing > 0, {timeout: 10000});
             }
             assert.equal(await web.leavingAsks(page), asks);
             await reload(page);
             assert.deepEqual(await web.listedFiles(page), ['over.map']);
             assert.deepEqual(await storedNames(page), ['over.map']);
             const {bytes} = await web.download(page, 'over.map');
-            assert.ok(bytes.equals(kZeros) || bytes.equals(kColoured), 'over.map is not whole');
-            if (!asks) assert.ok(bytes.equals(kColoured), 'over.map lost its kept save');
+            assert.ok(
+                bytes.equals(held ? kZeros : kColoured),
+                `over.map is not the ${held ? 'old' : 'new'} file, whole`);
             assert.deepEqual(
                 errors.filter((error) => !error.startsWith('asked before unload')), []);
             await context.close();
