@@ -3,7 +3,7 @@
 // opened or is cleared under the page, a reload in the middle of a save, names that leave the
 // folder, names from the user's disk that PLOAD cannot take, and leaving with unsaved edits.
 import assert from 'node:assert/strict';
-import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdtempSync, rmSync, symlinkSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, test} from 'node:test';
@@ -441,6 +441,28 @@ test('files from the disk come in under names that PLOAD takes', async () => {
         ['my palette.map added as my_palette.map, replacing the one in the folder.']);
     assert.deepEqual(errors, []);
     await context.close();
+});
+
+test('copies of the page under two paths of one site keep folders of their own', async () => {
+    const sites = mkdtempSync(path.join(scratch, 'sites-'));
+    for (const copy of ['krombix', 'krombix-beta'])
+        symlinkSync(path.resolve(needs.site), path.join(sites, copy));
+    const both = await web.serveSite(sites);
+    try {
+        const context = await browser.createBrowserContext();
+        const {page: stable, errors} = await web.openPage(context, both.url + 'krombix/');
+        await web.pressKeys(stable, save('stable.map'));
+        const {page: beta} = await web.openPage(context, both.url + 'krombix-beta/');
+        assert.deepEqual(await web.listedFiles(beta), []);
+        await web.pressKeys(beta, save('beta.map'));
+        await stable.bringToFront();
+        await reload(stable);
+        assert.deepEqual(await web.listedFiles(stable), ['stable.map']);
+        assert.deepEqual(errors, []);
+        await context.close();
+    } finally {
+        both.close();
+    }
 });
 
 // What earlier builds of the page kept, as emscripten's IDBFS stores a folder: a palette, a
