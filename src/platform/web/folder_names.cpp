@@ -18,10 +18,11 @@ constexpr std::size_t kLongestSystemName = NAME_MAX;
 // An extension longer than this is not kept whole when a name is shortened.
 constexpr std::size_t kLongestKeptExtension = 16;
 
-// The code page 437 code a typed character gives for a Unicode character, when a name may hold it.
+// The code page 437 code a typed character gives for a Unicode character, when a name may hold
+// it and the file system names it by that same character again (DEL is typed as the glyph ⌂).
 std::optional<std::uint8_t> typedCode(char32_t c) {
     const std::optional<std::uint8_t> code = unicodeToCp437(c);
-    if (!code || *code < 32 || *code == 127) return std::nullopt;
+    if (!code || *code < 32 || cp437ToUnicode(*code) != c) return std::nullopt;
     switch (*code) {
         case ' ':
         case ',':

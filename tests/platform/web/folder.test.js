@@ -290,8 +290,8 @@ test('a reload in the middle of a save loses neither file', async (t) => {
                                                  window.krombixPage.folder.changing > 0,
                     {timeout: 10000}, held);
             } else {
-                // The frame after the save's Enter comes once the save is kept.
                 await web.pressKeys(page, ['Enter']);
+                await web.folderSettled(page);
             }
             assert.equal(await web.leavingAsks(page), asks);
             await reload(page);

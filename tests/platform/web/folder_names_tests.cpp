@@ -25,6 +25,7 @@ TEST(LoadableName, NamesThatLineEntryCannotGiveAreMadeOnesItCan) {
         {"what?.map", "what_.map"},
         {"tab\there.map", "tab_here.map"},
         {"del\x7f.map", "del_.map"},
+        {"house⌂.map", "house⌂.map"},
         {"€.map", "_.map"},
         {"日本.map", "__.map"},
         {"bad\xff.map", "bad_.map"},
