@@ -8,6 +8,7 @@
 #include "core/menu_bar.h"
 #include "core/shutdown.h"
 #include "panels/info_panels.h"
+#include "services/file_system.h"
 #include "services/text_file.h"
 #include "state/editor.h"
 
@@ -66,9 +67,9 @@ Point handlerPoint(Handler handler) {
 
 }  // namespace
 
-int runKrombix(Machine& machine, const EditorSetup& setup) {
+int runKrombix(Machine& machine, const EditorSetup& setup, std::shared_ptr<FileSystem> fileSystem) {
     EndSteps endSteps;
-    TextFiles files;
+    TextFiles files(fileSystem ? std::move(fileSystem) : std::make_shared<PosixFileSystem>());
     endSteps.add([&files] { files.closeAll(); });
     Console console(machine, endSteps);
     Editor editor{console, files, endSteps, {}, {}, {}, 0, 1, "none"};
@@ -83,6 +84,10 @@ int runKrombix(Machine& machine, const EditorSetup& setup) {
         console.finish();
     }
     return 0;
+}
+
+int runKrombix(Machine& machine, const EditorSetup& setup) {
+    return runKrombix(machine, setup, nullptr);
 }
 
 int runKrombix(Machine& machine) {

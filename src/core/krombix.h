@@ -2,11 +2,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/machine.h"
 
 namespace krombix {
 
+class FileSystem;
 struct PaletteStore;
 
 // The program's entry on a machine: start-up, the loop, and the end. Gives the exit status.
@@ -15,5 +17,7 @@ int runKrombix(Machine& machine);
 // The same with the palette store prepared before start-up: a seam for tests.
 using EditorSetup = std::function<void(PaletteStore&)>;
 int runKrombix(Machine& machine, const EditorSetup& setup);
+// The same with the files in a file system of the machine's own (the web page's folder).
+int runKrombix(Machine& machine, const EditorSetup& setup, std::shared_ptr<FileSystem> fileSystem);
 
 }  // namespace krombix

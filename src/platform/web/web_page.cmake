@@ -3,7 +3,7 @@
 # folder that any static file server can serve.
 set(KROMBIX_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 set(page_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page)
-set(page_files index.html page.js speaker.js folder.js)
+set(page_files index.html page.js speaker.js folder.js folder_store.js leaving.js)
 
 # The page's flags, which its floor in bench/ is linked with too.
 set(KROMBIX_WEB_LINK_OPTIONS
@@ -13,12 +13,13 @@ set(KROMBIX_WEB_LINK_OPTIONS
     -sASYNCIFY_STACK_SIZE=65536
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
-    -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency
-    -lidbfs.js)
+    -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency)
 
-set(KROMBIX_WEB_EXPORTS -sEXPORTED_FUNCTIONS=_main,_krombix_key_down)
+set(KROMBIX_WEB_EXPORTS
+    -sEXPORTED_FUNCTIONS=_main,_krombix_key_down,_krombix_has_unsaved_edits,_krombix_loadable_name,_malloc,_free)
 
-add_library(krombix_web_entry OBJECT web_main.cpp platform/web/web_machine.cpp)
+add_library(krombix_web_entry OBJECT web_main.cpp platform/web/web_machine.cpp
+            platform/web/page_folder.cpp)
 target_link_libraries(krombix_web_entry PUBLIC krombix_editor krombix_web_logic
                       PRIVATE krombix_warnings)
 
