@@ -62,6 +62,13 @@ def invoke_signature(name):
     return params, VALUE_TYPES[letters[0]]
 
 
+def listed(name):
+    """The name as emcc's list takes it. emcc reads '.', '#' and '?' as a space, '&' and ',', so
+    that command lines need not quote them: each becomes Asyncify's wildcard '*' instead (a
+    second copy of a function is named with a '.1')."""
+    return re.sub(r'[.#?]', '*', name)
+
+
 def data_bytes(text):
     """The bytes of a data segment's string: characters, \\XX, \\t, \\n, \\r, \\", \\' and \\\\."""
     escapes = {'t': b'\t', 'n': b'\n', 'r': b'\r', '"': b'"', "'": b"'", '\\': b'\\'}
@@ -192,7 +199,7 @@ def main(wat_path, js_path, output_path):
         fail('no function calls an import that waits')
 
     with open(output_path, 'w', encoding='utf-8') as output:
-        for name in sorted(unescape(name) for name in can_wait):
+        for name in sorted(listed(unescape(name)) for name in can_wait):
             output.write(name + '\n')
     # KROMBIX_ASYNCIFY_WHY=1 prints, for each function, the calls by which it can wait.
     if os.environ.get('KROMBIX_ASYNCIFY_WHY'):

@@ -30,6 +30,11 @@ MODULE = r''' (type $none_=>_none (func))
    (local.get $0)
   )
  )
+ (func $krombix::Page::wait\28\29.1 (param $0 i32)
+  (call $krombix::Page::wait\28\29
+   (local.get $0)
+  )
+ )
  (func $krombix::Page::draw\28\29 (param $0 i32)
   (call $page_draw
    (local.get $0)
@@ -105,6 +110,7 @@ class AsyncifyOnly(unittest.TestCase):
         self.assertIsNotNone(found, errors)
         self.assertEqual(sorted(found), sorted([
             'krombix::Page::wait()',        # calls the page's wait
+            'krombix::Page::wait()*1',      # its copy, '.1', which emcc would read as a space
             'krombix::Files::sync(int)',    # calls emscripten's fsync, which waits
             'krombix::keyWait()',           # a virtual call: the vtable holds Page::wait
             'krombix::onlyInvoked(int)',    # calls keyWait
