@@ -8,6 +8,7 @@
 #include "core/menu_bar.h"
 #include "core/shutdown.h"
 #include "panels/info_panels.h"
+#include "services/file_system.h"
 #include "services/text_file.h"
 #include "state/editor.h"
 
@@ -64,11 +65,17 @@ Point handlerPoint(Handler handler) {
     }
 }
 
+std::shared_ptr<FileSystem> fileSystemOf(Machine& machine) {
+    std::shared_ptr<FileSystem> fileSystem = machine.fileSystem();
+    if (!fileSystem) fileSystem = std::make_shared<PosixFileSystem>();
+    return fileSystem;
+}
+
 }  // namespace
 
 int runKrombix(Machine& machine, const EditorSetup& setup) {
     EndSteps endSteps;
-    TextFiles files;
+    TextFiles files{fileSystemOf(machine)};
     endSteps.add([&files] { files.closeAll(); });
     Console console(machine, endSteps);
     Editor editor{console, files, endSteps, {}, {}, {}, 0, 1, "none"};

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -10,6 +11,8 @@
 #include "services/end_program.h"
 
 namespace krombix {
+
+class FileSystem;
 
 // A key as a PC keyboard reports it. Character 0 or 224 marks an extended key, told apart by
 // its scan code. Ctrl+Break arrives as character 0 with scan code 0.
@@ -87,6 +90,9 @@ public:
     virtual void writeStandardOutput(std::string_view bytes) = 0;
     // Whether standard input and standard output are both the console (not redirected).
     virtual bool standardStreamsAreConsole() const = 0;
+
+    // The file system that the program's files go through; nothing for the system's own.
+    virtual std::shared_ptr<FileSystem> fileSystem() { return nullptr; }
 };
 
 }  // namespace krombix
