@@ -20,11 +20,12 @@ function watchForUpdates(registration) {
       worker.postMessage('take-over');
     };
   };
-  if (registration.waiting) offer(registration.waiting);
-  registration.addEventListener('updatefound', () => {
-    const worker = registration.installing;
+  const whenInstalled = (worker) => {
     worker.addEventListener('statechange', () => {
       if (worker.state === 'installed') offer(worker);
     });
-  });
+  };
+  if (registration.waiting) offer(registration.waiting);
+  if (registration.installing) whenInstalled(registration.installing);
+  registration.addEventListener('updatefound', () => whenInstalled(registration.installing));
 }
