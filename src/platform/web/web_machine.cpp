@@ -16,8 +16,8 @@
 #include "platform/web/tone_schedule.h"
 #include "services/cp437.h"
 
-// The page's side of the machine (page.js and the modules it holds). Times are in milliseconds of the
-// page's clock, audio times in seconds of the audio clock.
+// The page's side of the machine (page.js and the modules it holds). Times are in milliseconds of
+// the page's clock, audio times in seconds of the audio clock.
 
 // clang-format off
 EM_JS(void, page_draw, (const std::uint8_t* rgba, const int* rects, int count), {

@@ -140,8 +140,8 @@ export function writeMap(folder, name, seed = 1) {
 export async function addFiles(page, files) {
     await (await page.$('#map-input')).uploadFile(...files);
     for (const file of files) {
-        await page.waitForSelector(`#files li[data-name="${path.basename(file)}"]`,
-                                   {timeout: 10000});
+        await page.waitForSelector(
+            `#files li[data-name="${path.basename(file)}"]`, {timeout: 10000});
     }
 }
 

@@ -43,8 +43,9 @@ TEST(LoadKeys, LoadTheFileFromWhereverTheMenuStands) {
         EXPECT_EQ(reading.menuItem, "PLOAD") << position;
         // The end of the long name stays beyond what the editor clears.
         EXPECT_TRUE(reading.atMenuBar) << position << ": " << scenario.text(16);
-        EXPECT_EQ(reading.entry,
-                  "colour 0: red 62, green 2, blue 1; ray trace .984127, 3.174603E-02, 1.587302E-02")
+        EXPECT_EQ(
+            reading.entry,
+            "colour 0: red 62, green 2, blue 1; ray trace .984127, 3.174603E-02, 1.587302E-02")
             << position;
     }
 }

@@ -6,8 +6,8 @@ import {spawnSync} from 'node:child_process';
 import * as fs from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
-import {fileURLToPath} from 'node:url';
 import {after, test} from 'node:test';
+import {fileURLToPath} from 'node:url';
 
 import * as web from './harness.js';
 
@@ -21,8 +21,8 @@ after(async () => {
     fs.rmSync(sites, {recursive: true, force: true});
 });
 
-const kWebSource = path.resolve(path.dirname(fileURLToPath(import.meta.url)),
-                                '../../../src/platform/web');
+const kWebSource =
+    path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../src/platform/web');
 
 async function serve(site) {
     const server = await web.serveSite(site);
@@ -50,9 +50,7 @@ function rewriteWorker(site) {
 }
 
 // Waits until the page is run by an active service worker, whose cache is then complete.
-async function waitForWorker(page) {
-    await page.evaluate(() => navigator.serviceWorker.ready);
-}
+async function waitForWorker(page) { await page.evaluate(() => navigator.serviceWorker.ready); }
 
 // The page's caches: each name with its files' bytes (base64) by file name.
 async function cachedFiles(page) {
@@ -79,8 +77,9 @@ test('after one visit the page starts with the network cut', async () => {
     await waitForWorker(page);
     const session = await page.createCDPSession();
     await session.send('Network.enable');
-    await session.send('Network.emulateNetworkConditions',
-                       {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    await session.send(
+        'Network.emulateNetworkConditions',
+        {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
     server.close();
     await page.reload();
     await web.waitForState(page, 'running');
@@ -115,7 +114,8 @@ test('a new build served over the old one replaces every file of the cache', asy
 
     // The new build: other program files, other page files, a new worker.
     for (const file of ['krombix.js', 'page.css', 'index.html'])
-        fs.appendFileSync(path.join(site, file), file.endsWith('.html') ? '\n<!-- 2 -->\n' : '\n/* 2 */\n');
+        fs.appendFileSync(
+            path.join(site, file), file.endsWith('.html') ? '\n<!-- 2 -->\n' : '\n/* 2 */\n');
     rewriteWorker(site);
     // Built later than the first visit, as the server's Last-Modified tells to the second.
     const later = new Date(Date.now() + 5000);
@@ -132,12 +132,15 @@ test('a new build served over the old one replaces every file of the cache', asy
     assert.equal(names.length, 1, `caches: ${names}`);
     assert.ok(!(names[0] in old), 'the cache is the old one');
     const files = fs.readdirSync(site).sort();
-    assert.deepEqual(Object.keys(now[names[0]]).sort(), files.filter((f) => f !== 'service_worker.js'));
+    assert.deepEqual(
+        Object.keys(now[names[0]]).sort(), files.filter((f) => f !== 'service_worker.js'));
     for (const file of Object.keys(now[names[0]])) {
-        assert.equal(now[names[0]][file], fs.readFileSync(path.join(site, file)).toString('base64'),
-                     `${file} in the cache is not the new build's`);
+        assert.equal(
+            now[names[0]][file], fs.readFileSync(path.join(site, file)).toString('base64'),
+            `${file} in the cache is not the new build's`);
     }
-    assert.match(await page.evaluate(() => fetch('krombix.js').then((r) => r.text())), /\/\* 2 \*\/\n$/);
+    assert.match(
+        await page.evaluate(() => fetch('krombix.js').then((r) => r.text())), /\/\* 2 \*\/\n$/);
     assert.deepEqual(errors, []);
     await page.close();
 });

@@ -6,13 +6,13 @@ import assert from 'node:assert/strict';
 import * as fs from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
-import {pathToFileURL} from 'node:url';
 import {after, test} from 'node:test';
+import {pathToFileURL} from 'node:url';
 
 import * as web from './harness.js';
 
 const needs = await web.requirements();
-const kPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
+const kPolicy = 'default-src \'self\'; script-src \'self\' \'wasm-unsafe-eval\'';
 const server = await web.serveSite(needs.site, {headers: {'Content-Security-Policy': kPolicy}});
 const browser = await web.startBrowser(needs.puppeteer, needs.chromium);
 const fixtures = fs.mkdtempSync(path.join(tmpdir(), 'krombix-page-'));
@@ -59,8 +59,9 @@ test('from the keyboard alone: to the strip and back, and Enter on Load loads', 
         await page.keyboard.press('Tab');
         seen.push(await focused(page));
     }
-    assert.deepEqual(seen, ['#map-input', 'load fire.map', 'link fire.map', 'remove fire.map'],
-                     `Tab from the menu bar went ${seen}`);
+    assert.deepEqual(
+        seen, ['#map-input', 'load fire.map', 'link fire.map', 'remove fire.map'],
+        `Tab from the menu bar went ${seen}`);
     const back = [];
     for (let i = 0; i < 4; ++i) {
         await page.keyboard.down('Shift');
@@ -68,18 +69,21 @@ test('from the keyboard alone: to the strip and back, and Enter on Load loads', 
         await page.keyboard.up('Shift');
         back.push(await focused(page));
     }
-    assert.deepEqual(back, ['link fire.map', 'load fire.map', '#map-input', '#screen'],
-                     `Shift+Tab went ${back}`);
+    assert.deepEqual(
+        back, ['link fire.map', 'load fire.map', '#map-input', '#screen'],
+        `Shift+Tab went ${back}`);
 
     // Enter on Load: the file loads as pload with its name does, and the screen has the focus.
     await page.focus('#files li[data-name="fire.map"] button.load');
     const before = await page.evaluate(() => window.krombixPage.keyToFrameMs.length);
     await page.keyboard.press('Enter');
-    await page.waitForFunction((count) => window.krombixPage.atMenuBar &&
-                                   window.krombixPage.keyToFrameMs.length > count, {}, before);
+    await page.waitForFunction(
+        (count) => window.krombixPage.atMenuBar && window.krombixPage.keyToFrameMs.length > count,
+        {}, before);
     assert.equal(await focused(page), '#screen');
-    const loaded = web.headlessRun(needs.tool, [...web.right(web.kMenu.pload), 'Enter',
-                                                'text:fire.map', 'Enter'], {'fire.map': fire});
+    const loaded = web.headlessRun(
+        needs.tool, [...web.right(web.kMenu.pload), 'Enter', 'text:fire.map', 'Enter'],
+        {'fire.map': fire});
     await web.expectCanvas(page, loaded.frame);
 
     // In line entry Tab types blanks, Shift+Tab still leaves.
@@ -90,8 +94,9 @@ test('from the keyboard alone: to the strip and back, and Enter on Load loads', 
     await page.keyboard.press('Tab');
     await page.keyboard.up('Shift');
     assert.equal(await focused(page), '#map-input');
-    assert.equal(await page.$eval('button.load', (button) => button.disabled), true,
-                 'Load is offered while a line is being typed');
+    assert.equal(
+        await page.$eval('button.load', (button) => button.disabled), true,
+        'Load is offered while a line is being typed');
     assert.deepEqual(errors, []);
     await context.close();
 });
@@ -99,21 +104,24 @@ test('from the keyboard alone: to the strip and back, and Enter on Load loads', 
 test('the screen reader hears what the screen says', async () => {
     const {page, errors, context} = await openFreshPage();
     const region = async () => page.$eval('#reader', (element) => ({
-        live: element.getAttribute('aria-live'),
-        text: element.textContent,
-    }));
+                                                         live: element.getAttribute('aria-live'),
+                                                         text: element.textContent,
+                                                     }));
     const start = await region();
     assert.equal(start.live, 'polite');
-    assert.equal(start.text,
-                 'HIT 0 TO ZERO OUT A PALETTE. RED. colour 0: red 0, green 0, blue 0; ray trace 0, 0, 0.');
+    assert.equal(
+        start.text,
+        'HIT 0 TO ZERO OUT A PALETTE. RED. colour 0: red 0, green 0, blue 0; ray trace 0, 0, 0.');
     assert.ok(await page.$eval('#screen', (canvas) => canvas.getAttribute('aria-label')));
 
     await web.pressKeys(page, ['Up', 'Up']);
-    assert.equal((await region()).text, 'colour 0: red 2, green 0, blue 0; ray trace 3.174603E-02, 0, 0.');
+    assert.equal(
+        (await region()).text, 'colour 0: red 2, green 0, blue 0; ray trace 3.174603E-02, 0, 0.');
     await web.pressKeys(page, ['Right']);
     assert.equal((await region()).text, 'GREEN.');
-    await web.pressKeys(page, [...web.right(web.kMenu.pload - web.kMenu.green), 'Enter',
-                               'text:absent.map', 'Enter']);
+    await web.pressKeys(
+        page,
+        [...web.right(web.kMenu.pload - web.kMenu.green), 'Enter', 'text:absent.map', 'Enter']);
     assert.equal((await region()).text, 'UNABLE TO READ FILE FROM DISK - HIT ANY KEY.');
     assert.deepEqual(errors, []);
     await context.close();
@@ -126,16 +134,18 @@ test('pload takes a name in another case when one file of the folder has it', as
     const iceTwin = path.join(other, 'Ice.map');
     fs.copyFileSync(ice, iceTwin);
     await web.addFiles(page, [fire, ice, iceTwin]);
-    const load = (name) => [...web.right(web.kMenu.pload), 'Enter', `text:${name}`, 'Enter',
-                            ...web.left(web.kMenu.pload)];
+    const load = (name) =>
+        [...web.right(web.kMenu.pload), 'Enter', `text:${name}`, 'Enter',
+         ...web.left(web.kMenu.pload)];
     await web.pressKeys(page, load('FIRE.MAP'));
     // The headless editor takes the name as it is: it is given the name the file has.
     const expected = web.headlessRun(needs.tool, load('FIRE.MAP'), {'FIRE.MAP': fire});
     await web.expectCanvas(page, expected.frame);
     // Two files in other cases: neither is guessed.
     await web.pressKeys(page, load('ICE.MAP').slice(0, -web.kMenu.pload));
-    assert.match(await page.$eval('#reader', (element) => element.textContent),
-                 /UNABLE TO READ FILE FROM DISK/);
+    assert.match(
+        await page.$eval('#reader', (element) => element.textContent),
+        /UNABLE TO READ FILE FROM DISK/);
     assert.deepEqual(errors, []);
     await context.close();
 });
@@ -145,8 +155,8 @@ test('the page says why it cannot run', async (t) => {
         const page = await browser.newPage();
         await page.goto(pathToFileURL(path.join(needs.site, 'index.html')).href);
         await page.waitForSelector('#file-url', {visible: true, timeout: 10000});
-        assert.match(await page.$eval('#file-url', (element) => element.textContent),
-                     /scripts\/web/);
+        assert.match(
+            await page.$eval('#file-url', (element) => element.textContent), /scripts\/web/);
         assert.equal(await page.$eval('#loading', (element) => element.checkVisibility()), false);
         await page.close();
     });
@@ -156,9 +166,10 @@ test('the page says why it cannot run', async (t) => {
             const page = await browser.newPage();
             await page.goto(broken.url);
             await page.waitForSelector('#fetch-failed', {visible: true, timeout: 10000});
-            assert.equal(await page.$eval('#fetch-failed-file', (element) => element.textContent),
-                         file);
-            assert.equal(await page.$eval('#loading', (element) => element.checkVisibility()), false);
+            assert.equal(
+                await page.$eval('#fetch-failed-file', (element) => element.textContent), file);
+            assert.equal(
+                await page.$eval('#loading', (element) => element.checkVisibility()), false);
             await page.close();
             broken.close();
         });

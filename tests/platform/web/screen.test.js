@@ -89,25 +89,31 @@ function checkPlacement(seen, {strip, fills}, where) {
     assert.ok(seen.pageWidth <= seen.viewWidth, `scrolls sideways ${where}`);
     const beside = seen.strip.x >= screen.x + screen.width;
     assert.equal(beside ? 'beside' : 'under', strip, where);
-    assert.ok(Math.abs(screen.height * web.kWidth - screen.width * web.kHeight) < web.kWidth,
-              `not 4:3 ${where}`);
+    assert.ok(
+        Math.abs(screen.height * web.kWidth - screen.width * web.kHeight) < web.kWidth,
+        `not 4:3 ${where}`);
     assert.ok(screen.width <= stage.width + 0.5 && screen.height <= seen.viewHeight + 0.5, where);
     const scale = screen.width * ratio / web.kWidth;
     if (fills) {
         assert.ok(seen.fill, `no fill canvas ${where}`);
         assert.equal(seen.fill[0], web.kWidth * Math.ceil(scale - 1e-9), `fill canvas ${where}`);
-        assert.ok(Math.abs(screen.width - stage.width) <= 1 ||
-                      Math.abs(screen.height - seen.viewHeight) <= 1,
-                  `does not fill ${where}`);
+        assert.ok(
+            Math.abs(screen.width - stage.width) <= 1 ||
+                Math.abs(screen.height - seen.viewHeight) <= 1,
+            `does not fill ${where}`);
         return;
     }
     assert.equal(seen.fill, null, `smoothed ${where}`);
-    assert.ok(Number.isInteger(Math.round(scale * 1000) / 1000) && scale >= 1, `scale ${scale} ${where}`);
-    assert.ok(Math.abs(screen.x + screen.width / 2 - (stage.x + stage.width / 2)) <= 1, `not centred ${where}`);
+    assert.ok(
+        Number.isInteger(Math.round(scale * 1000) / 1000) && scale >= 1, `scale ${scale} ${where}`);
+    assert.ok(
+        Math.abs(screen.x + screen.width / 2 - (stage.x + stage.width / 2)) <= 1,
+        `not centred ${where}`);
     assert.ok(['pixelated', 'crisp-edges'].includes(seen.rendering), `smoothed ${where}`);
     const next = (Math.round(scale) + 1) / ratio;
-    assert.ok(web.kWidth * next > stage.width || web.kHeight * next > stage.height,
-              `a larger scale fits ${where}`);
+    assert.ok(
+        web.kWidth * next > stage.width || web.kHeight * next > stage.height,
+        `a larger scale fits ${where}`);
 }
 
 test('the screen takes the layout and scale that give it the most room', async (t) => {
@@ -133,7 +139,9 @@ test('the screen takes the layout and scale that give it the most room', async (
             const seen = await screenPlacement(page);
             checkPlacement(seen, expected, JSON.stringify(seen));
             if (phone) {
-                assert.ok(Math.abs(seen.screen.width - width) <= 1, `not the page's width ${JSON.stringify(seen)}`);
+                assert.ok(
+                    Math.abs(seen.screen.width - width) <= 1,
+                    `not the page's width ${JSON.stringify(seen)}`);
             }
         });
     }
@@ -177,8 +185,10 @@ test('the keys the editor uses are kept from the browser, and only those', async
         window.keptKeys = [];
         window.passedKeys = [];
         window.addEventListener('keydown', (event) => {
-            const chord = [event.altKey && 'Alt', event.metaKey && 'Meta', event.ctrlKey && 'Control',
-                           event.key].filter(Boolean).join('+');
+            const chord = [
+                event.altKey && 'Alt', event.metaKey && 'Meta', event.ctrlKey && 'Control',
+                event.key
+            ].filter(Boolean).join('+');
             (event.defaultPrevented ? window.keptKeys : window.passedKeys).push(chord);
         });
     });
@@ -187,23 +197,45 @@ test('the keys the editor uses are kept from the browser, and only those', async
         for (const key of [...chord].reverse()) await page.keyboard.up(key);
     };
     const kept = [
-        ['ArrowDown'], ['Backspace'], ['F1'], ['F5'], ['F10'], ['Home'], ['End'], ['PageUp'],
-        ['PageDown'], ['Insert'], ['Delete'], ['Control', 'r'], ['Control', 'End'],
-        ['Control', 'ArrowLeft'], ['Enter'], ['Backspace'], ['Tab'], ['Home'], ['Control', 'End'],
+        ['ArrowDown'],
+        ['Backspace'],
+        ['F1'],
+        ['F5'],
+        ['F10'],
+        ['Home'],
+        ['End'],
+        ['PageUp'],
+        ['PageDown'],
+        ['Insert'],
+        ['Delete'],
+        ['Control', 'r'],
+        ['Control', 'End'],
+        ['Control', 'ArrowLeft'],
+        ['Enter'],
+        ['Backspace'],
+        ['Tab'],
+        ['Home'],
+        ['Control', 'End'],
     ];
     // From ray#, where Enter starts a line, in which Tab types blanks.
     await web.pressKeys(page, web.right(web.kMenu.ray));
     await page.evaluate(() => (window.keptKeys.length = 0));
     for (const chord of kept) await press(chord);
-    const passed = [['Alt', 'ArrowLeft'], ['Alt', 'f'], ['Meta'], ['Meta', 'r'], ['Alt', 'ArrowRight']];
+    const passed =
+        [['Alt', 'ArrowLeft'], ['Alt', 'f'], ['Meta'], ['Meta', 'r'], ['Alt', 'ArrowRight']];
     for (const chord of passed) await press(chord);
     const seen = await page.evaluate(() => ({kept: window.keptKeys, passed: window.passedKeys}));
     const modifiers = ['Control', 'Alt', 'Meta'];
-    assert.deepEqual(seen.kept.filter((key) => !modifiers.includes(key)),
-                     kept.map((chord) => chord.join('+')).filter((key) => !modifiers.includes(key)),
-                     'these keys reached the browser');
-    assert.deepEqual(seen.passed.filter((key) => !['Alt', 'Meta', 'Control', 'Control+Control', 'Alt+Alt', 'Meta+Meta'].includes(key)),
-                     ['Alt+ArrowLeft', 'Alt+f', 'Meta+r', 'Alt+ArrowRight'], 'kept from the browser');
+    assert.deepEqual(
+        seen.kept.filter((key) => !modifiers.includes(key)),
+        kept.map((chord) => chord.join('+')).filter((key) => !modifiers.includes(key)),
+        'these keys reached the browser');
+    assert.deepEqual(
+        seen.passed.filter(
+            (key) =>
+                !['Alt', 'Meta', 'Control', 'Control+Control', 'Alt+Alt', 'Meta+Meta'].includes(
+                    key)),
+        ['Alt+ArrowLeft', 'Alt+f', 'Meta+r', 'Alt+ArrowRight'], 'kept from the browser');
     assert.deepEqual(errors, []);
     await page.close();
 });

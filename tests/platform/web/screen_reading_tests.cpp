@@ -72,8 +72,8 @@ TEST(ScreenReading, TellsALineFromAQuestionFromAFailure) {
 }
 
 TEST(ScreenReading, AnnouncesOnlyWhatChanged) {
-    ScreenReading before{"HIT 0 TO ZERO OUT A PALETTE", "RED", 1, "colour 0: red 0", false, true,
-                         false};
+    ScreenReading before{
+        "HIT 0 TO ZERO OUT A PALETTE", "RED", 1, "colour 0: red 0", false, true, false};
     ScreenReading now = before;
     EXPECT_EQ(announcementOf(before, now), "");
     now.entry = "colour 0: red 1";

@@ -61,8 +61,9 @@ async function tapKeys(page, keys) {
             presses += 1;
         }
         // The next key may depend on what this one opened.
-        await page.waitForFunction((count) => window.krombixPage.keyToFrameMs.length >= count,
-                                   {timeout: 5000}, before + presses);
+        await page.waitForFunction(
+            (count) => window.krombixPage.keyToFrameMs.length >= count, {timeout: 5000},
+            before + presses);
     }
 }
 
@@ -81,42 +82,55 @@ for (const [device, viewport] of Object.entries(kDevices)) {
                 return button.checkVisibility() ? button.textContent : null;
             }));
             assert.deepEqual(names, ['Up', 'Left', 'Enter', 'Right', 'Down', 'Esc', '0']);
-            assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth),
-                         true, 'the page scrolls sideways');
+            assert.equal(
+                await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth), true,
+                'the page scrolls sideways');
         });
 
         await t.test('the worked example through ray#', async () => {
-            const keys = [...web.right(web.kMenu.ray), 'Enter', 'text:0.9', 'Enter', 'text:0.45',
-                          'Enter', 'text:0.1', 'Enter'];
+            const keys = [
+                ...web.right(web.kMenu.ray), 'Enter', 'text:0.9', 'Enter', 'text:0.45', 'Enter',
+                'text:0.1', 'Enter'
+            ];
             await tapKeys(page, keys);
             await web.expectCanvas(page, web.headlessRun(needs.tool, keys).frame);
-            assert.equal(await page.$eval('#type-line', (line) => line.hidden), true,
-                         'Type stays open after the line');
+            assert.equal(
+                await page.$eval('#type-line', (line) => line.hidden), true,
+                'Type stays open after the line');
         });
 
         await t.test('a pload of a file in the folder', async () => {
             await web.addFiles(page, [fire]);
-            const keys = [...web.right(web.kMenu.pload - web.kMenu.ray), 'Enter', 'text:fire.map',
-                          'Enter', ...web.left(3), 'Up'];
+            const keys = [
+                ...web.right(web.kMenu.pload - web.kMenu.ray), 'Enter', 'text:fire.map', 'Enter',
+                ...web.left(3), 'Up'
+            ];
             await tapKeys(page, keys);
-            const all = [...web.right(web.kMenu.ray), 'Enter', 'text:0.9', 'Enter', 'text:0.45',
-                         'Enter', 'text:0.1', 'Enter', ...keys];
-            await web.expectCanvas(page, web.headlessRun(needs.tool, all, {'fire.map': fire}).frame);
+            const all = [
+                ...web.right(web.kMenu.ray), 'Enter', 'text:0.9', 'Enter', 'text:0.45', 'Enter',
+                'text:0.1', 'Enter', ...keys
+            ];
+            await web.expectCanvas(
+                page, web.headlessRun(needs.tool, all, {'fire.map': fire}).frame);
         });
 
         await t.test('Backspace in Type takes back a character', async () => {
-            await tapKeys(page, [...web.right(web.kMenu.psave - web.kMenu.all), 'Enter', 'text:ab']);
+            await tapKeys(
+                page, [...web.right(web.kMenu.psave - web.kMenu.all), 'Enter', 'text:ab']);
             await page.focus('#type');
             const before = await keysTaken(page);
             await page.keyboard.press('Backspace');
-            await page.waitForFunction((count) => window.krombixPage.keyToFrameMs.length > count,
-                                       {}, before);
+            await page.waitForFunction(
+                (count) => window.krombixPage.keyToFrameMs.length > count, {}, before);
             await tapKeys(page, ['text:c']);
-            const all = [...web.right(web.kMenu.ray), 'Enter', 'text:0.9', 'Enter', 'text:0.45',
-                         'Enter', 'text:0.1', 'Enter', ...web.right(web.kMenu.pload - web.kMenu.ray),
-                         'Enter', 'text:fire.map', 'Enter', ...web.left(3), 'Up',
-                         ...web.right(web.kMenu.psave - web.kMenu.all), 'Enter', 'text:ab\bc'];
-            await web.expectCanvas(page, web.headlessRun(needs.tool, all, {'fire.map': fire}).frame);
+            const all = [
+                ...web.right(web.kMenu.ray), 'Enter', 'text:0.9', 'Enter', 'text:0.45', 'Enter',
+                'text:0.1', 'Enter', ...web.right(web.kMenu.pload - web.kMenu.ray), 'Enter',
+                'text:fire.map', 'Enter', ...web.left(3), 'Up',
+                ...web.right(web.kMenu.psave - web.kMenu.all), 'Enter', 'text:ab\bc'
+            ];
+            await web.expectCanvas(
+                page, web.headlessRun(needs.tool, all, {'fire.map': fire}).frame);
             await tapKeys(page, ['Enter']);  // cancels nothing: saves ac, which is harmless
             await page.evaluate(() => window.krombixPage.whenPersisted());
         });
@@ -125,8 +139,9 @@ for (const [device, viewport] of Object.entries(kDevices)) {
             const box = await (await page.$('#pad button[data-key="ArrowUp"]')).boundingBox();
             const before = await keysTaken(page);
             await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
-            await page.waitForFunction((count) => window.krombixPage.keyToFrameMs.length >= count,
-                                       {timeout: 5000}, before + 3);
+            await page.waitForFunction(
+                (count) => window.krombixPage.keyToFrameMs.length >= count, {timeout: 5000},
+                before + 3);
             await page.touchscreen.touchEnd();
             const released = await keysTaken(page);
             await new Promise((resolve) => setTimeout(resolve, 300));
