@@ -136,16 +136,25 @@ for (const [device, viewport] of Object.entries(kDevices)) {
         });
 
         await t.test('Up held down repeats until it is let go', async () => {
+            // Counted as the pad hands them over, since a frame may still follow the release.
+            await page.evaluate(() => {
+                const page = window.krombixPage;
+                const send = page.sendKey.bind(page);
+                window.padKeys = [];
+                page.sendKey = (key, ...rest) => {
+                    window.padKeys.push(key);
+                    return send(key, ...rest);
+                };
+            });
+            const padKeys = () => page.evaluate(() => window.padKeys.length);
             const box = await (await page.$('#pad button[data-key="ArrowUp"]')).boundingBox();
-            const before = await keysTaken(page);
             await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
-            await page.waitForFunction(
-                (count) => window.krombixPage.keyToFrameMs.length >= count, {timeout: 5000},
-                before + 3);
+            await page.waitForFunction(() => window.padKeys.length >= 3, {timeout: 5000});
             await page.touchscreen.touchEnd();
-            const released = await keysTaken(page);
+            const released = await padKeys();
             await new Promise((resolve) => setTimeout(resolve, 300));
-            assert.equal(await keysTaken(page), released, 'it went on after it was let go');
+            assert.equal(await padKeys(), released, 'it went on after it was let go');
+            assert.deepEqual(await page.evaluate(() => [...new Set(window.padKeys)]), ['ArrowUp']);
             assert.deepEqual(errors, []);
         });
         await context.close();
