@@ -75,7 +75,7 @@ async function screenPlacement(page) {
             viewHeight: window.innerHeight,
             rendering: getComputedStyle(screen).imageRendering,
             backing: [screen.width, screen.height],
-            fill: fill.hidden ? null : [fill.width, fill.height],
+            fill: !fill || fill.hidden ? null : [fill.width, fill.height],
         };
     });
 }
@@ -150,13 +150,36 @@ test('the screen takes the layout and scale that give it the most room', async (
 });
 
 test('a change of the device pixel ratio alone keeps a whole scale', async () => {
-    const {page, errors} = await web.openPage(browser, server.url);
+    // A window moved to a screen of another density gets no resize event, and emulation tells
+    // no media query of the change: here the page hears no resize at all, and the test plays
+    // the browser, telling each resolution query that the page watches once the ratio changed.
+    const page = await browser.newPage();
+    const errors = web.watchErrors(page);
+    await page.evaluateOnNewDocument(() => {
+        const listen = window.addEventListener.bind(window);
+        window.addEventListener = (type, ...rest) => type === 'resize' || listen(type, ...rest);
+        const match = window.matchMedia.bind(window);
+        window.resolutionQueries = [];
+        window.matchMedia = (query) => {
+            const list = match(query);
+            if (/resolution/.test(query)) window.resolutionQueries.push(list);
+            return list;
+        };
+    });
     await page.setViewport({width: 1700, height: 1100, deviceScaleFactor: 1});
+    await page.goto(server.url);
+    await web.waitForState(page, 'running');
     assert.equal((await screenPlacement(page)).screen.width, 2 * web.kWidth);
-    for (const ratio of [2, 1.5]) {
+    for (const ratio of [1.25, 2, 1.5]) {
         await page.setViewport({width: 1700, height: 1100, deviceScaleFactor: ratio});
+        await page.evaluate(() => {
+            for (const list of window.resolutionQueries.splice(0))
+                list.dispatchEvent(new Event('change'));
+        });
         const seen = await screenPlacement(page);
         checkPlacement(seen, {strip: 'beside', fills: false}, JSON.stringify(seen));
+        assert.equal(
+            seen.screen.width * ratio, web.kWidth * Math.floor(2.28 * ratio), JSON.stringify(seen));
     }
     assert.deepEqual(errors, []);
     await page.close();
