@@ -55,6 +55,9 @@ namespace {
 
 // A PC keyboard buffer is small too; keys beyond it are dropped rather than piling up.
 constexpr std::size_t kKeyBufferSize = 64;
+// A Load button's keys go in at once: the moves to pload, Enter, the longest name a line takes
+// and Enter.
+constexpr std::size_t kLoadKeysMost = 8 + 1 + 255 + 1;
 
 struct TakenKey {
     Key key;
@@ -173,7 +176,7 @@ public:
     bool loadFile(std::string_view name, double timeStamp) {
         if (!running_ || !reading_.atMenuBar || !keys_.empty() || name.empty()) return false;
         const std::vector<Key> keys = keysToLoad(reading_.menuPosition, name);
-        if (keys.size() > kKeyBufferSize) return false;
+        if (keys.size() > kLoadKeysMost) return false;
         for (const Key& key : keys) keys_.push_back({key, timeStamp});
         return true;
     }
