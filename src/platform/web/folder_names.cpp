@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/web/folder_names.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 
 namespace krombix {
@@ -35,8 +37,12 @@ std::string FolderFileSystem::pathForReading(const std::string& path) {
     if (path.empty() || path.find('/') != std::string::npos) return path;
     struct stat info {};
     if (lstat(path, info) == 0 || errno != ENOENT) return path;
+    const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (folder < 0) return path;
     std::vector<std::string> names;
-    if (listFolder(".", names) != 0) return path;
+    const bool listed = listFolder(folder, names) == 0;
+    close(folder);
+    if (!listed) return path;
     return onlyNameInOtherCase(path, names).value_or(path);
 }
 
