@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The web page's speed figures, measured in headless Chromium against a local server: first
-// frame after navigation (warm cache), key to canvas updated, page weight, and processor use
-// while idle. The first three each beside its floor in the same run (the web build's floor
-// folder: an empty module linked with the page's flags, on a page that draws a 16 x 16
-// rectangle at each key), the two pages taking turns. Prints one JSON object.
+// frame after navigation (warm cache, with the service worker and without), key to canvas
+// updated, page weight, and processor use while idle. The first three each beside its floor in
+// the same run (the web build's floor folder: an empty module linked with the page's flags, on
+// a page that draws a 16 x 16 rectangle at each key), the pages taking turns. Prints one JSON
+// object.
 //   KROMBIX_WEB_SITE=build/web/site [KROMBIX_WEB_FLOOR=build/web/floor] node bench/web_figures.js
 import {readdirSync, readFileSync} from 'node:fs';
 import path from 'node:path';
@@ -76,16 +77,25 @@ try {
     await floor.goto(floorServer.url);
     await web.waitForState(floor, 'running');
 
-    // The first visits filled the caches; each later navigation starts its clock anew.
-    const firstFrames = [], floorFirstFrames = [];
+    // The first visits filled the caches and installed the service worker; each later
+    // navigation starts its clock anew. Beside it, in the same run and turn about, a page that
+    // bypasses the worker and gets the same files from the browser's warm HTTP cache, and the
+    // floor.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const bypassing = await browser.newPage();
+    await bypassing.setBypassServiceWorker(true);
+    const firstFrames = [], firstFramesWithoutWorker = [], floorFirstFrames = [];
     for (let i = 0; i < kNavigations; ++i) {
         for (const [tab, url, times] of [
-                 [page, server.url, firstFrames], [floor, floorServer.url, floorFirstFrames]]) {
+                 [page, server.url, firstFrames], [bypassing, server.url, firstFramesWithoutWorker],
+                 [floor, floorServer.url, floorFirstFrames]]) {
             await tab.goto(url);
             await web.waitForState(tab, 'running');
             times.push(await tab.evaluate(() => window.krombixPage.firstFrameAt));
         }
     }
+    const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
+    await bypassing.close();
 
     // Each page's keys while it is the one in front.
     await page.bringToFront();
@@ -108,6 +118,9 @@ try {
     const weight = weightOf(needs.site), floorWeight = weightOf(floorSite);
     console.log(JSON.stringify({
         firstFrameMs: web.median(firstFrames),
+        firstFrameWithoutWorkerMs: web.median(firstFramesWithoutWorker),
+        firstFrameWorkerRatio: web.median(firstFrames) / web.median(firstFramesWithoutWorker),
+        controlledByWorker: controlled,
         floorFirstFrameMs: web.median(floorFirstFrames),
         firstFrameSpreadMs: [Math.min(...firstFrames), Math.max(...firstFrames)],
         keyToFrameMs: web.median(keyTimes),

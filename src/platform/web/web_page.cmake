@@ -3,7 +3,8 @@
 # folder that any static file server can serve.
 set(KROMBIX_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 set(page_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page)
-set(page_files index.html page.js speaker.js folder.js folder_store.js leaving.js)
+set(page_files index.html page.css page.js start_check.js screen.js keys.js layout.js pad.js reader.js
+    load_buttons.js offline.js speaker.js folder.js folder_store.js leaving.js manifest.webmanifest)
 
 # The page's flags, which its floor in bench/ is linked with too.
 set(KROMBIX_WEB_LINK_OPTIONS
@@ -13,10 +14,10 @@ set(KROMBIX_WEB_LINK_OPTIONS
     -sASYNCIFY_STACK_SIZE=65536
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
-    -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency)
+    -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency,stringToUTF8)
 
 set(KROMBIX_WEB_EXPORTS
-    -sEXPORTED_FUNCTIONS=_main,_krombix_key_down,_krombix_has_unsaved_edits,_krombix_loadable_name,_malloc,_free)
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_krombix_key_down,_krombix_key_texts,_krombix_load_file,_krombix_has_unsaved_edits,_krombix_loadable_name)
 
 add_library(krombix_web_entry OBJECT web_main.cpp platform/web/web_machine.cpp
             platform/web/page_folder.cpp)
@@ -63,8 +64,37 @@ foreach(file ${page_files})
     list(APPEND site_files ${KROMBIX_SITE_DIR}/${file})
 endforeach()
 
-# A compressed copy beside each file, for static hosts that serve .gz or .br when the browser
-# takes them. gzip is everywhere; brotli comes with scripts/setup's web packages.
+# The window's icon at the sizes a tab and an installed app show, drawn by the icon writer run
+# under node.
+set(sdl_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl)
+add_executable(krombix_web_icon ${sdl_dir}/icon/write_icon_png.cpp ${sdl_dir}/icon/png_image.cpp
+               ${sdl_dir}/window_icon.cpp)
+target_include_directories(krombix_web_icon PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(krombix_web_icon PRIVATE krombix_warnings)
+target_link_options(krombix_web_icon PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+                    # node has a fetch of its own, which cannot read a file: compile at once.
+                    -sWASM_ASYNC_COMPILATION=0)
+foreach(size 32 192 512)
+    set(icon ${KROMBIX_SITE_DIR}/icon-${size}.png)
+    add_custom_command(OUTPUT ${icon}
+                       COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:krombix_web_icon> ${size} ${icon}
+                       DEPENDS krombix_web_icon)
+    list(APPEND site_files ${icon})
+endforeach()
+
+# The service worker keeps every file of the site in a cache named by their contents, so it is
+# written once all of them are.
+set(worker ${KROMBIX_SITE_DIR}/service_worker.js)
+add_custom_command(
+    OUTPUT ${worker}
+    COMMAND ${CMAKE_COMMAND} -DSITE=${KROMBIX_SITE_DIR} -DTEMPLATE=${page_dir}/service_worker.js
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site_worker.cmake
+    DEPENDS ${site_files} krombix ${page_dir}/service_worker.js
+            ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site_worker.cmake)
+
+# A compressed copy beside each file but the icons (PNG is compressed already), for static hosts
+# that serve .gz or .br when the browser takes them. gzip is everywhere; brotli comes with
+# scripts/setup's web packages. The service worker caches the plain files only.
 find_program(KROMBIX_GZIP gzip REQUIRED)
 find_program(KROMBIX_BROTLI brotli)
 if(NOT KROMBIX_BROTLI)
@@ -88,6 +118,7 @@ endforeach()
 foreach(file krombix.js krombix.wasm)
     krombix_compressed_copies(${KROMBIX_SITE_DIR}/${file} krombix)
 endforeach()
-add_custom_target(krombix_page ALL DEPENDS ${site_files} ${compressed_files})
+krombix_compressed_copies(${worker} ${worker})
+add_custom_target(krombix_page ALL DEPENDS ${site_files} ${worker} ${compressed_files})
 
 include(${PROJECT_SOURCE_DIR}/bench/web_floor.cmake)
