@@ -111,11 +111,15 @@ std::unique_ptr<FileWriter> FileWriter::open(FileSystem& fileSystem, const std::
 }
 
 int FileWriter::writeLine(std::string_view text) {
-    for (char byte : text) {
+    if (const int failed = writeBytes(text)) return failed;
+    return writeBytes("\r\n");
+}
+
+int FileWriter::writeBytes(std::string_view bytes) {
+    for (char byte : bytes) {
         if (const int failed = put(byte)) return failed;
     }
-    if (const int failed = put('\r')) return failed;
-    return put('\n');
+    return 0;
 }
 
 int FileWriter::put(char byte) {

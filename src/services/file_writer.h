@@ -29,7 +29,8 @@ public:
     FileWriter& operator=(const FileWriter&) = delete;
 
     // Each gives 0, or the failure number of the system error that stopped it.
-    [[nodiscard]] int writeLine(std::string_view text);
+    [[nodiscard]] int writeLine(std::string_view text);  // the text, then CR LF
+    [[nodiscard]] int writeBytes(std::string_view bytes);
     [[nodiscard]] int commit();
     // Closes without committing: a new file is removed and the target is left as it stands.
     void discard() noexcept;
