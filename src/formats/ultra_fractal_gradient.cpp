@@ -218,7 +218,8 @@ std::vector<Palette> readUltraFractalGradients(std::string_view bytes) {
             } else if (*word == "}") {
                 raiseFormatError(atLine(line) + "a '}' without its '{'");
             } else {
-                pendingName += pendingName.empty() ? std::string(*word) : " " + std::string(*word);
+                if (!pendingName.empty()) pendingName += ' ';
+                pendingName += *word;
             }
             continue;
         }
