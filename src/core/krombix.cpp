@@ -66,13 +66,14 @@ Point handlerPoint(Handler handler) {
 
 }  // namespace
 
-int runKrombix(Machine& machine, const EditorSetup& setup) {
+int runKrombix(Machine& machine, const EditorSetup& setup, const EditorWatch& watch) {
     EndSteps endSteps;
     TextFiles files;
     endSteps.add([&files] { files.closeAll(); });
     Console console(machine, endSteps);
     Editor editor{console, files, endSteps, {}, {}, {}, 0, 1, "none"};
     if (setup) setup(editor.store);
+    if (watch) watch(editor);
     try {
         try {
             runLoop(editor, Point::StartUp);
@@ -85,8 +86,12 @@ int runKrombix(Machine& machine, const EditorSetup& setup) {
     return 0;
 }
 
+int runKrombix(Machine& machine, const EditorSetup& setup) {
+    return runKrombix(machine, setup, nullptr);
+}
+
 int runKrombix(Machine& machine) {
-    return runKrombix(machine, nullptr);
+    return runKrombix(machine, nullptr, nullptr);
 }
 
 }  // namespace krombix

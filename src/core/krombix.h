@@ -7,6 +7,7 @@
 
 namespace krombix {
 
+struct Editor;
 struct PaletteStore;
 
 // The program's entry on a machine: start-up, the loop, and the end. Gives the exit status.
@@ -15,5 +16,10 @@ int runKrombix(Machine& machine);
 // The same with the palette store prepared before start-up: a seam for tests.
 using EditorSetup = std::function<void(PaletteStore&)>;
 int runKrombix(Machine& machine, const EditorSetup& setup);
+
+// The same, showing the editor's state, read-only, to a view beside the screen before start-up;
+// the view may keep it until the run ends.
+using EditorWatch = std::function<void(const Editor&)>;
+int runKrombix(Machine& machine, const EditorSetup& setup, const EditorWatch& watch);
 
 }  // namespace krombix

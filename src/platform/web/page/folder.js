@@ -121,6 +121,8 @@ var krombixFolder = {
       remove.title = 'Remove ' + name + ' from the folder';
       remove.addEventListener('click', () => this.remove(name));
       item.append(anchor, remove);
+      // Palette files hook (palette_files.js): the file in the other formats.
+      if (window.krombixPaletteFiles) item.append(window.krombixPaletteFiles.downloadLinks(name, bytes));
       list.append(item);
     }
   },
@@ -138,10 +140,15 @@ var krombixFolder = {
         continue;
       }
       const bytes = new Uint8Array(await file.arrayBuffer());
-      try {
-        FS.writeFile(this.path + '/' + file.name, bytes);
-      } catch (error) {
-        console.warn('KROMBIX: ' + file.name + ' could not be copied in', error);
+      // Palette files hook (palette_files.js): other programs' files become MAP files.
+      const made = window.krombixPaletteFiles ?
+          window.krombixPaletteFiles.convertIn(file.name, bytes) : [{name: file.name, bytes}];
+      for (const {name, bytes} of made) {
+        try {
+          FS.writeFile(this.path + '/' + name, bytes);
+        } catch (error) {
+          console.warn('KROMBIX: ' + name + ' could not be copied in', error);
+        }
       }
     }
     this.list();

@@ -19,6 +19,8 @@ var krombixPage = {
   presented(drew, keyTimes) {
     const now = performance.now();
     for (const time of keyTimes) this.keyToFrameMs.push(now - time);
+    // Palette view hook (palette_view.js): the table may have changed with the frame.
+    if (window.krombixPaletteView) setTimeout(() => window.krombixPaletteView.refresh(), 0);
     if (!drew) return;
     this.framesPresented += 1;
     if (this.state === 'loading') {
