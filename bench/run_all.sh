@@ -113,6 +113,8 @@ if cmake --preset web >/dev/null && cmake --build --preset web >/dev/null &&
         "$(web '.firstFrameMs * 10 | round / 10') ms (window: $window_first_frame ms)"
     row "key to canvas updated, web page (Up, median)" "<= 2 ms" \
         "$(web '.keyToFrameMs * 100 | round / 100') ms (window: $window_key us)"
+    row "recolour the fractal preview after a key (median)" "<= 2 ms" \
+        "$(web '.recolourMs * 1000 | round / 1000') ms (floor, the same pixels from a table: $(web '.recolourFloorMs * 1000 | round / 1000') ms)"
     row "page weight, script + WebAssembly" "<= 600 KB" \
         "$(web '.pageWeightKB | round') KB (window: program + module $((window_bytes / 1024)) KB)"
     row "processor while idle 10 s, web page (renderer)" "0 %" \

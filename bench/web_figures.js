@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The web page's speed figures, measured in headless Chromium against a local server: first
-// frame after navigation (warm cache), key to canvas updated, page weight, and processor use
-// while idle. Prints one JSON object.
+// frame after navigation (warm cache), key to canvas updated, recolouring the fractal preview
+// beside its floor, page weight, and processor use while idle. Prints one JSON object.
 //   KROMBIX_WEB_SITE=build/web/site node bench/web_figures.js
 import {readdirSync, statSync} from 'node:fs';
 import path from 'node:path';
@@ -51,7 +51,11 @@ try {
         firstFrames.push(await page.evaluate(() => window.krombixPage.firstFrameAt));
     }
 
-    // Up on red, one key at a time, each after the frame of the one before.
+    // Up on red, one key at a time, each after the frame of the one before. Each changes the
+    // table, so the preview is recoloured after each once its counts are there.
+    await page.waitForFunction(
+        () => window.krombixPaletteView.preview.counts !== null, {timeout: 30000});
+    await page.evaluate(() => (window.krombixPaletteView.preview.recolourMs.length = 0));
     await page.evaluate(() => (window.krombixPage.keyToFrameMs.length = 0));
     for (let i = 1; i <= kKeys; ++i) {
         await page.keyboard.press('ArrowUp');
@@ -59,6 +63,32 @@ try {
             (count) => window.krombixPage.keyToFrameMs.length >= count, {polling: 'raf'}, i);
     }
     const keyToFrame = await page.evaluate(() => window.krombixPage.keyToFrameMs);
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    const recolour = await page.evaluate(() => window.krombixPaletteView.preview.recolourMs);
+    // The floor of a recolouring: the same pixels filled from a ready table of colours and put
+    // on a canvas of the same size, as often.
+    const recolourFloor = await page.evaluate((times) => {
+        const preview = window.krombixPaletteView.preview;
+        const canvas = document.createElement('canvas');
+        canvas.width = preview.canvas.width;
+        canvas.height = preview.canvas.height;
+        document.body.append(canvas);
+        const context = canvas.getContext('2d');
+        const image = context.createImageData(canvas.width, canvas.height);
+        const pixels = new Uint32Array(image.data.buffer);
+        const entries = preview.entries;
+        const colours = Uint32Array.from(preview.colours);
+        const spent = [];
+        for (let k = 0; k < times; ++k) {
+            colours[1 + k % 255] ^= 0x010101;
+            const start = performance.now();
+            for (let i = 0; i < pixels.length; ++i) pixels[i] = colours[entries[i]];
+            context.putImageData(image, 0, 0);
+            spent.push(performance.now() - start);
+        }
+        canvas.remove();
+        return spent;
+    }, kKeys);
 
     // Idle, once the keys' after-work (collection, the last frames) is over: the page's own
     // script and main-thread time, and its renderer's processor time beside an empty page's.
@@ -80,6 +110,9 @@ try {
         keyToFrameMs: web.median(keyToFrame),
         keyToFrameMaxMs: Math.max(...keyToFrame),
         keys: keyToFrame.length,
+        recolourMs: web.median(recolour),
+        recolourFloorMs: web.median(recolourFloor),
+        recolourings: recolour.length,
         pageWeightKB: weight / 1024,
         idleScriptMs: idle.scriptMs,
         idleMainThreadPercent: idle.mainThreadPercent,

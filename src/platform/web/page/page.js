@@ -20,7 +20,7 @@ var krombixPage = {
     const now = performance.now();
     for (const time of keyTimes) this.keyToFrameMs.push(now - time);
     // Palette view hook (palette_view.js): the table may have changed with the frame.
-    if (window.krombixPaletteView) setTimeout(() => window.krombixPaletteView.refresh(), 0);
+    if (window.krombixPaletteView) window.krombixPaletteView.refresh();
     if (!drew) return;
     this.framesPresented += 1;
     if (this.state === 'loading') {

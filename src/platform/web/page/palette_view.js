@@ -16,6 +16,7 @@ const view = {
   current: -1,
   grid: null,
   preview: null,
+  countsAsked: false,
 
   start() {
     this.grid = document.getElementById('palette-grid');
@@ -47,6 +48,7 @@ const view = {
     if (!this.grid) return;
     const now = this.read();
     if (!now) return;
+    this.countAfterTheFirstFrame();
     const tableChanged = !this.table || now.table.some((value, i) => value !== this.table[i]);
     if (!tableChanged && now.current === this.current) return;
     this.table = now.table;
@@ -54,8 +56,14 @@ const view = {
     this.drawGrid();
     this.describe();
     if (tableChanged) this.preview.setTable(this.table);
-    // The counts wait for the first frame, and never delay it.
-    if (krombixPage.firstFrameAt !== null) this.preview.computeCounts(() => this.describe());
+  },
+
+  // The first refresh comes with the first frame; the counts start in a task after it, so that
+  // they never delay it.
+  countAfterTheFirstFrame() {
+    if (this.countsAsked) return;
+    this.countsAsked = true;
+    setTimeout(() => this.preview.computeCounts(() => this.describe()), 0);
   },
 
   drawGrid() {
