@@ -229,6 +229,12 @@ test('a gradient file added in the strip makes MAP files that pload loads', asyn
         page,
         web.headlessRun(needs.tool, keys, {'First_one.map': path.join(scratch, 'First_one.map')})
             .frame);
+    // Added again, it leaves the files it made, which may have been edited since, as they are.
+    await addFile(page, ugr);
+    await waitForListed(page, 'First_one-2.map');
+    assert.match(
+        await page.$eval('#convert-status', (line) => line.textContent),
+        /made 2 MAP files: First_one-2\.map, palette_none-2\.map\.$/);
     // A file that its format refuses adds nothing, and the line says why.
     const broken = path.join(scratch, 'broken.gpl');
     writeFileSync(broken, 'GIMP Palette\n1 2 300\n');

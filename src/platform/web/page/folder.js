@@ -142,7 +142,8 @@ var krombixFolder = {
       const bytes = new Uint8Array(await file.arrayBuffer());
       // Palette files hook (palette_files.js): other programs' files become MAP files.
       const made = window.krombixPaletteFiles ?
-          window.krombixPaletteFiles.convertIn(file.name, bytes) : [{name: file.name, bytes}];
+          window.krombixPaletteFiles.convertIn(file.name, bytes, this.names()) :
+          [{name: file.name, bytes}];
       for (const {name, bytes} of made) {
         try {
           FS.writeFile(this.path + '/' + name, bytes);

@@ -73,8 +73,9 @@ const files = {
   },
 
   // The files to put in the folder for a file added there: the file itself unless it is
-  // another program's palette file, which becomes one MAP file a palette.
-  convertIn(fileName, bytes) {
+  // another program's palette file, which becomes one MAP file a palette, under names that no
+  // file of the folder has, so that none is overwritten.
+  convertIn(fileName, bytes, namesInFolder = []) {
     if (!kReadable.test(fileName)) return [{name: fileName, bytes}];
     let count;
     try {
@@ -84,7 +85,7 @@ const files = {
       return [];
     }
     const base = fileName.replace(kReadable, '');
-    const taken = new Set();
+    const taken = new Set(namesInFolder.map((name) => name.toLowerCase()));
     const made = [];
     const notes = [];
     for (let i = 0; i < count; ++i) {
