@@ -103,6 +103,10 @@ TEST_F(ConvertCommand, AFileOfManyPalettesIsListedAndOneIsChosenByName) {
 TEST_F(ConvertCommand, BadInputGetsOneLineStatusOneAndNoOutputFile) {
     write("short.map", "1 2 3\n");
     write("bad.pal", "JASC-PAL\n0100\n99999\n");
+    write("cut.ggr", "GIMP Gradient\n2\n0 0.5 1 0 0 0 1 1 1 1 1 0 0\n");
+    write("open.ugr", "g { gradient: index=0 color=0");
+    write("short.act", std::string(767, '\0'));
+    write("wide.xml", "<palette count=\"1\">1a2b3c4d5e</palette>");
     write("old.gpl", "kept as it was");
     fs::create_directory(file("folder.map"));
     const std::pair<std::vector<std::string>, std::string> cases[] = {
@@ -110,6 +114,14 @@ TEST_F(ConvertCommand, BadInputGetsOneLineStatusOneAndNoOutputFile) {
          file("short.map") + ": the file ends after 1 lines: a MAP file has 256"},
         {{file("bad.pal"), file("old.gpl")},
          file("bad.pal") + ": line 3: a count of 99999 colours is outside 1..256"},
+        {{file("cut.ggr"), file("new.map")},
+         file("cut.ggr") + ": the file ends after 1 of 2 segments"},
+        {{file("open.ugr"), file("new.map")},
+         file("open.ugr") + ": the file ends inside the gradient 'g'"},
+        {{file("short.act"), file("new.map")},
+         file("short.act") + ": an Adobe colour table is 768 or 772 bytes long, not 767"},
+        {{file("wide.xml"), file("new.map")},
+         file("wide.xml") + ": line 1: a palette of 1 colours has 6 digits, not 10"},
         {{file("absent.map"), file("new.gpl")}, file("absent.map") + ": No such file or directory"},
         {{file("folder.map"), file("new.gpl")},
          file("folder.map") + ": a folder, not a palette file"},
@@ -123,7 +135,9 @@ TEST_F(ConvertCommand, BadInputGetsOneLineStatusOneAndNoOutputFile) {
         EXPECT_EQ(reply.standardOutput, "");
     }
     EXPECT_EQ(read("old.gpl"), "kept as it was");
-    EXPECT_EQ(names(), (std::vector<std::string>{"bad.pal", "folder.map", "old.gpl", "short.map"}));
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"bad.pal", "cut.ggr", "folder.map", "old.gpl", "open.ugr",
+                                        "short.act", "short.map", "wide.xml"}));
 }
 
 TEST_F(ConvertCommand, ADeviceIsRefusedUnread) {
