@@ -104,7 +104,7 @@ void takeGradientWord(Gradient& gradient, std::string_view key, std::string_view
     if (key == "title") {
         gradient.title = std::string(unquoted(value));
     } else if (key == "smooth") {
-        gradient.smooth = value == "yes";
+        gradient.smooth = unquoted(value) == "yes";
     } else if (key == "rotation") {
         gradient.rotated = value != "0";
     } else if (key == "index") {
