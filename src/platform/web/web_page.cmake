@@ -4,7 +4,7 @@
 set(KROMBIX_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 set(page_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page)
 set(page_files index.html page.js speaker.js folder.js palette_view.js fractal_preview.js
-    palette_files.js)
+    fractal_counts.js palette_files.js)
 
 add_executable(krombix web_main.cpp platform/web/web_machine.cpp web_palette_view.cpp
                web_formats.cpp)

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The Mandelbrot set coloured with the working table, as fractal programs colour it from a MAP
 // file: entry 0 inside the set, entry 1 + (n - 1) mod 255 for a point that escapes after n
-// iterations. The escape counts are computed once, in slices between the browser's tasks;
-// recolouring then only looks each point's entry up in the table. Cycling rotates entries 1 to
+// iterations. The escape counts are computed once; recolouring then only looks each point's
+// entry up in the table. Cycling rotates entries 1 to
 // 255 of the preview alone, at a steady rate; while it is off nothing runs.
 export const kWidth = 320;
 export const kHeight = 250;
 export const kIterations = 1000;
 const kView = {left: -2.5, right: 1, top: 1.25, bottom: -1.25};
-const kRowsPerSlice = 10;
+// Without a worker, a slice of the counts stops after this long, so that the editor's waits for
+// its tones and keys, which are timers too, are kept waiting no longer than that.
+const kSliceMs = 3;
 const kCycleStepsPerSecond = 24;
 
 // The iterations after which the point at the pixel's centre leaves the circle of radius 2;
@@ -30,6 +32,27 @@ export function entryOfCount(n) {
   return n === 0 ? 0 : 1 + (n - 1) % 255;
 }
 
+export function countRow(counts, row) {
+  for (let x = 0; x < kWidth; ++x) counts[row * kWidth + x] = escapeCount(x, row);
+}
+
+function countInSlices(finish) {
+  const counts = new Uint16Array(kWidth * kHeight);
+  let row = 0;
+  const slice = () => {
+    const end = performance.now() + kSliceMs;
+    do {
+      countRow(counts, row++);
+    } while (row < kHeight && performance.now() < end);
+    if (row < kHeight) {
+      setTimeout(slice, 0);
+    } else {
+      finish(counts);
+    }
+  };
+  setTimeout(slice, 0);
+}
+
 export class FractalPreview {
   constructor(canvas) {
     this.canvas = canvas;
@@ -47,28 +70,32 @@ export class FractalPreview {
     this.computing = false;
   }
 
-  // Starts the counts in slices, each its own task, so that keys are taken in between.
+  // The counts are computed once, on a worker of their own where the browser has workers, so
+  // that the page's thread, which runs the editor, is never kept from a key or a tone; else in
+  // slices of a few milliseconds between the page's tasks.
   computeCounts(done) {
     if (this.computing || this.counts) return;
     this.computing = true;
-    const counts = new Uint16Array(kWidth * kHeight);
-    let row = 0;
-    const slice = () => {
-      const end = Math.min(kHeight, row + kRowsPerSlice);
-      for (; row < end; ++row) {
-        for (let x = 0; x < kWidth; ++x) counts[row * kWidth + x] = escapeCount(x, row);
-      }
-      if (row < kHeight) {
-        setTimeout(slice, 0);
-        return;
-      }
+    const finish = (counts) => {
       this.counts = counts;
       this.entries = Uint8Array.from(counts, entryOfCount);
       this.computing = false;
       this.recolour();
       if (done) done();
     };
-    setTimeout(slice, 0);
+    if (typeof Worker === 'function') {
+      const worker = new Worker('fractal_counts.js', {type: 'module'});
+      worker.onmessage = (event) => {
+        worker.terminate();
+        finish(event.data);
+      };
+      worker.onerror = () => {
+        worker.terminate();
+        countInSlices(finish);
+      };
+      return;
+    }
+    countInSlices(finish);
   }
 
   setTable(table) {
