@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench_program.h"
 #include "commands/palette_commands.h"
@@ -71,6 +76,65 @@ void fileCommand(benchmark::State& state, Point (*command)(Editor&)) {
     std::filesystem::remove_all(folder);
 }
 
+using Clock = BenchMachine::Clock;
+
+template <typename Step>
+Clock::duration timed(Step&& step) {
+    const auto start = Clock::now();
+    step();
+    return Clock::now() - start;
+}
+
+void require(bool done, const char* what) {
+    if (!done) throw std::runtime_error(std::string("the floor's ") + what + " failed");
+}
+
+// The least a program must do for a save that never leaves half a file: the same bytes into a
+// new file beside the target, renamed over it; `durable` adds the two flushes (the file, then
+// the folder after the rename) that make it survive a power loss.
+void writeAndRename(const std::string& folder, const std::string& bytes, bool durable) {
+    const std::string next = folder + "/.floor.tmp";
+    const int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    require(fd >= 0, "open");
+    require(::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()), "write");
+    require(!durable || ::fsync(fd) == 0, "fsync");
+    require(::close(fd) == 0, "close");
+    require(::rename(next.c_str(), (folder + "/floor.map").c_str()) == 0, "rename");
+    if (!durable) return;
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    require(folderFd >= 0 && ::fsync(folderFd) == 0, "folder fsync");
+    ::close(folderFd);
+}
+
+// The editor's save from Enter to its end, each time beside its floors on the same disk, in
+// turn, so that a loaded machine weighs on all three alike.
+void BM_SaveAgainstFloor(benchmark::State& state) {
+    const std::string folder = benchFolder();
+    const std::string name = folder + "/bench.map";
+    EditorOnBench bench;
+    bench.run(savePalette, name);
+    std::ifstream saved(name, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(saved), {}};
+    std::vector<Clock::duration> saves, plain, durable;
+    for (auto _ : state) {
+        const double seconds = bench.run(savePalette, name);
+        state.SetIterationTime(seconds);
+        saves.push_back(
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+        plain.push_back(timed([&] { writeAndRename(folder, bytes, false); }));
+        durable.push_back(timed([&] { writeAndRename(folder, bytes, true); }));
+    }
+    const double save = percentileMicroseconds(saves, 0.5);
+    const double floorPlain = percentileMicroseconds(plain, 0.5);
+    const double floorDurable = percentileMicroseconds(durable, 0.5);
+    state.counters["save_median_us"] = save;
+    state.counters["floor_write_rename_us"] = floorPlain;
+    state.counters["floor_durable_us"] = floorDurable;
+    state.counters["times_write_rename"] = save / floorPlain;
+    state.counters["times_durable"] = save / floorDurable;
+    std::filesystem::remove_all(folder);
+}
+
 void BM_LoadMapFile(benchmark::State& state) {
     fileCommand(state, loadPalette);
 }
@@ -82,5 +146,6 @@ void BM_SaveMapFile(benchmark::State& state) {
 
 BENCHMARK(BM_LoadMapFile)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK(BM_SaveMapFile)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_SaveAgainstFloor)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace krombix::bench

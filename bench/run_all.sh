@@ -24,8 +24,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$build/bench/krombix_bench" --benchmark_format=json --benchmark_out="$work/bench.json" \
-    --benchmark_out_format=json >/dev/null
+"$build/bench/krombix_bench" --benchmark_filter=-BM_SaveAgainstFloor --benchmark_format=json \
+    --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null
 
 rows=()
 row() { rows+=("$(printf '%-48s %-14s %s' "$1" "$2" "$3")"); }
@@ -47,6 +47,20 @@ row "load a 256-line MAP file (median)" "<= 100 us" "$(figure BM_LoadMapFile med
 row "save a 256-line MAP file (median)" "<= 100 us" "$(figure BM_SaveMapFile median_us) us"
 row "701 flame palettes to MAP files (median)" "-" "$(figure 'BM_FlamePalettesToMapFiles/' median_ms) ms"
 row "  floor: read the file, write the same bytes" "-" "$(figure BM_FlamePalettesToMapFiles_Floor median_ms) ms"
+
+# The save beside its floor, alternated in one run: on tmpfs, write + rename of the same bytes;
+# on the disk under the project, with the two flushes (the file, then the folder) as well.
+save_against_floor() {  # folder, label, floor: write_rename | durable, goal
+    local out=$work/save-$2.json
+    KROMBIX_BENCH_DIR=$1 "$build/bench/krombix_bench" --benchmark_filter=BM_SaveAgainstFloor \
+        --benchmark_out="$out" --benchmark_out_format=json >/dev/null 2>&1
+    counter() { jq -r ".benchmarks[0].$1 * 100 | round / 100" "$out"; }
+    row "save against its floor ($3), $2" "$4" \
+        "$(counter "times_$3")x ($(counter save_median_us) us, floor $(counter "floor_$3_us") us)"
+}
+[ -d /dev/shm ] && save_against_floor /dev/shm tmpfs write_rename "<= 2x"
+save_against_floor "$PWD/$build" "$(df --output=fstype "$PWD/$build" | tail -1)" durable "<= 1.1x"
+
 row "start-up to first frame in process, terminal" "10 ms" "$(figure BM_StartUpToFirstFrame_Terminal median_ms) ms"
 row "start-up to first frame in process, window" "150 ms" "$(figure BM_StartUpToFirstFrame_Window median_ms) ms"
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// What a terminal might send, in arbitrary pieces at arbitrary times: the decoder never hangs,
-// and once the sequence timeout has passed everything it holds comes out or is dropped.
+// What a terminal might send, in arbitrary pieces at arbitrary times, with its answers awaited
+// or not (the first byte's lowest bit): the decoder never hangs, never asks to be woken in the
+// past, and once the sequence timeout and the answers' deadline have passed everything it holds
+// comes out or is dropped.
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     krombix::Instant now{0};
     std::size_t keys = 0;
     std::size_t at = 0;
+    const krombix::Instant repliesDue = milliseconds(500);
+    if (size > 0 && (data[0] & 1) != 0) decoder.awaitReplies(repliesDue);
     // Each piece: a length byte, a delay byte in milliseconds, then the bytes.
     while (at + 2 <= size) {
         const std::size_t length = std::min<std::size_t>(data[at] % 16, size - at - 2);
@@ -25,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (const auto reply = decoder.takeReply()) FUZZ_CHECK(reply->size() <= size);
         if (const auto deadline = decoder.sequenceDeadline()) FUZZ_CHECK(*deadline >= now);
     }
-    now += krombix::KeyDecoder::kSequenceTimeout;
+    now = std::max(now, repliesDue) + krombix::KeyDecoder::kSequenceTimeout;
     while (decoder.poll(now)) FUZZ_CHECK(++keys <= size);
     FUZZ_CHECK(!decoder.sequenceDeadline());
     return 0;

@@ -8,6 +8,8 @@
 #include "core/krombix.h"
 #include "platform/headless/no_display_machine.h"
 #include "platform/library_chatter.h"
+#include "platform/signals/file_size_limit.h"
+#include "platform/standard_descriptors.h"
 #include "platform/terminal/terminal_machine.h"
 #include "platform/window_module.h"
 
@@ -23,11 +25,17 @@ bool hasDisplay() {
 }
 
 // A window where a display is set and opens, else the terminal, else no graphics at all.
+// Nothing where the terminal is refused, which has then been reported.
 std::unique_ptr<krombix::Machine> chooseMachine() {
     if (hasDisplay()) {
         if (auto window = krombix::openWindowMachine()) return window;
     }
-    if (auto terminal = krombix::openTerminalMachine()) return terminal;
+    auto terminal = krombix::openTerminalMachine();
+    if (!terminal.refusal.empty()) {
+        krombix::reportOnProgramStandardError(terminal.refusal);
+        return nullptr;
+    }
+    if (terminal.machine) return std::move(terminal.machine);
     return krombix::openNoDisplayMachine();
 }
 
@@ -39,6 +47,8 @@ void writeReply(const krombix::CommandLineReply& reply) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    krombix::makeStandardDescriptorsExist();
+    krombix::letOversizedWritesFail();
     // Answered before any machine opens, so that neither the screen nor the terminal changes.
     const std::span<const char* const> arguments(argv, argc > 0 ? argc : 0);
     if (auto reply = krombix::replyToArguments(arguments.subspan(arguments.empty() ? 0 : 1))) {
@@ -47,5 +57,6 @@ int main(int argc, char** argv) {
     }
     krombix::keepLibraryChatterOffTheTerminal();
     auto machine = chooseMachine();
+    if (!machine) return 1;
     return krombix::runKrombix(*machine);
 }

@@ -9,6 +9,7 @@
 #include "formats/palette_formats.h"
 #include "services/failure.h"
 #include "services/file_writer.h"
+#include "services/temporary_files.h"
 
 namespace krombix {
 
@@ -92,9 +93,10 @@ const Palette* choosePalette(const std::vector<Palette>& palettes, const Request
 std::optional<std::string> writeOutput(FileSystem& fileSystem, const std::string& path,
                                        std::string_view bytes) {
     try {
-        auto writer = FileWriter::open(fileSystem, path);
-        int failed = writer->writeBytes(bytes);
-        if (failed == 0) failed = writer->commit();
+        TemporaryCleanUp cleanUp;
+        auto writer = FileWriter::open(fileSystem, cleanUp, path);
+        writer->appendBytes(bytes);
+        const int failed = writer->commit();
         if (failed != 0) {
             writer->discard();
             return std::string(failureMessage(failed));

@@ -81,11 +81,14 @@ Palette readMapPalette(std::string_view bytes) {
 }
 
 std::string writeMapPalette(const Palette& palette) {
-    std::string text;
+    std::string text(palette.colours.size() * (kLongestMapLine + 2), '\0');
+    char* end = text.data();
     for (const Rgb& colour : palette.colours) {
-        text += formatMapLine(colour.red, colour.green, colour.blue);
-        text += "\r\n";
+        end = writeMapLine(end, colour.red, colour.green, colour.blue);
+        *end++ = '\r';
+        *end++ = '\n';
     }
+    text.resize(static_cast<std::size_t>(end - text.data()));
     return text;
 }
 

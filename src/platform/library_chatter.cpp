@@ -49,4 +49,14 @@ void keepLibraryChatterOffTheTerminal() {
     reportSanitizerFindingsOnProgramStandardError();
 }
 
+void reportOnProgramStandardError(std::string_view report) {
+    // Until standard error is led to /dev/null, descriptor 2 is still the program's own.
+    const int descriptor = programStandardError >= 0 ? programStandardError : STDERR_FILENO;
+    while (!report.empty()) {
+        const ssize_t written = ::write(descriptor, report.data(), report.size());
+        if (written <= 0) return;
+        report.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
 }  // namespace krombix

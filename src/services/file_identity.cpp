@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/file_system.h"
@@ -12,6 +13,8 @@ namespace krombix {
 namespace {
 
 constexpr mode_t kModeBits = 07777;
+// A file capability belongs to the contents it was given for: the system drops it at any write.
+constexpr std::string_view kCapability = "security.capability";
 
 bool contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -28,6 +31,7 @@ bool copyAttributes(FileSystem& fileSystem, int originalFd, int copyFd) {
     }
     std::string value;
     for (const std::string& name : wanted) {
+        if (name == kCapability) continue;
         if (fileSystem.getAttribute(originalFd, name, value) != 0) return false;
         if (fileSystem.setAttribute(copyFd, name, value) != 0) return false;
     }
@@ -41,17 +45,19 @@ bool sameIdentity(const struct stat& a, const struct stat& b) {
 
 }  // namespace
 
-// The order matters: a change of owner clears the set-id bits, and the mode set last is checked,
-// since the system may drop a set-group-id bit that the user may not give.
-bool keepIdentity(FileSystem& fileSystem, int originalFd, const struct stat& original, int copyFd) {
-    struct stat copy {};
-    if (fileSystem.fstat(copyFd, copy) != 0) return false;
+// The order matters: a change of owner clears the set-id bits, and the mode set last is checked
+// where it holds a set-group-id bit, which the system drops unasked when the user may not give
+// it; every other bit is set as asked or refused.
+bool keepIdentity(FileSystem& fileSystem, int originalFd, const struct stat& original, int copyFd,
+                  const struct stat& copyAsMade) {
+    struct stat copy = copyAsMade;
     if ((copy.st_uid != original.st_uid || copy.st_gid != original.st_gid) &&
         fileSystem.fchown(copyFd, original.st_uid, original.st_gid) != 0) {
         return false;
     }
     if (!copyAttributes(fileSystem, originalFd, copyFd)) return false;
     if (fileSystem.fchmod(copyFd, original.st_mode & kModeBits) != 0) return false;
+    if ((original.st_mode & S_ISGID) == 0) return true;
     return fileSystem.fstat(copyFd, copy) == 0 && sameIdentity(copy, original);
 }
 

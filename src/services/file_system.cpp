@@ -81,9 +81,16 @@ int PosixFileSystem::unlink(const std::string& path) {
     return ::unlink(path.c_str());
 }
 
-int PosixFileSystem::listFolder(const std::string& path, std::vector<std::string>& names) {
-    DIR* folder = ::opendir(path.c_str());
-    if (folder == nullptr) return -1;
+int PosixFileSystem::listFolder(int folderFd, std::vector<std::string>& names) {
+    // The listing reads through a descriptor of its own, so that the caller's stays open.
+    const int listingFd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (listingFd < 0) return -1;
+    DIR* folder = ::fdopendir(listingFd);
+    if (folder == nullptr) {
+        ::close(listingFd);
+        return -1;
+    }
+    ::rewinddir(folder);
     names.clear();
     while (const dirent* entry = ::readdir(folder)) {
         const std::string_view name = entry->d_name;
@@ -92,6 +99,32 @@ int PosixFileSystem::listFolder(const std::string& path, std::vector<std::string
     ::closedir(folder);
     return 0;
 }
+
+int PosixFileSystem::openAt(int folderFd, const std::string& name, int flags) {
+    return ::openat(folderFd, name.c_str(), flags | O_NOFOLLOW, 0);
+}
+
+int PosixFileSystem::lstatAt(int folderFd, const std::string& name, struct stat& info) {
+    return ::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW);
+}
+
+int PosixFileSystem::unlinkAt(int folderFd, const std::string& name) {
+    return ::unlinkat(folderFd, name.c_str(), 0);
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser's file system belongs to the one page that runs: no other process can hold a file.
+int PosixFileSystem::lockWhole(int, bool) {
+    return 0;
+}
+#else
+int PosixFileSystem::lockWhole(int fd, bool forWriting) {
+    struct flock lock {};
+    lock.l_type = forWriting ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock);
+}
+#endif
 
 #ifdef __EMSCRIPTEN__
 // The browser's file systems keep no extended attributes.

@@ -31,8 +31,15 @@ public:
     virtual int readLink(const std::string& path, std::string& target) = 0;
     virtual int rename(const std::string& from, const std::string& to) = 0;
     virtual int unlink(const std::string& path) = 0;
-    // The names in a folder, "." and ".." left out.
-    virtual int listFolder(const std::string& path, std::vector<std::string>& names) = 0;
+    // The names in the folder open as `folderFd`, "." and ".." left out.
+    virtual int listFolder(int folderFd, std::vector<std::string>& names) = 0;
+    // `name` in the folder open as `folderFd`; never through a symbolic link at `name` itself.
+    virtual int openAt(int folderFd, const std::string& name, int flags) = 0;
+    virtual int lstatAt(int folderFd, const std::string& name, struct stat& info) = 0;
+    virtual int unlinkAt(int folderFd, const std::string& name) = 0;
+    // An open-file-description lock on the whole file, taken without waiting: it lasts until
+    // the descriptor that took it is closed, and is seen by every process on the machine.
+    virtual int lockWhole(int fd, bool forWriting) = 0;
 
     // Extended attributes (the POSIX ACL among them). A file system without them lists none.
     virtual int listAttributes(int fd, std::vector<std::string>& names) = 0;
@@ -58,7 +65,11 @@ public:
     int readLink(const std::string& path, std::string& target) override;
     int rename(const std::string& from, const std::string& to) override;
     int unlink(const std::string& path) override;
-    int listFolder(const std::string& path, std::vector<std::string>& names) override;
+    int listFolder(int folderFd, std::vector<std::string>& names) override;
+    int openAt(int folderFd, const std::string& name, int flags) override;
+    int lstatAt(int folderFd, const std::string& name, struct stat& info) override;
+    int unlinkAt(int folderFd, const std::string& name) override;
+    int lockWhole(int fd, bool forWriting) override;
     int listAttributes(int fd, std::vector<std::string>& names) override;
     int getAttribute(int fd, const std::string& name, std::string& value) override;
     int setAttribute(int fd, const std::string& name, const std::string& value) override;

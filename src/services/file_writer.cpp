@@ -20,21 +20,31 @@ namespace krombix {
 namespace {
 
 constexpr int kNewFileAttempts = 100;
+// The text goes out in whole buffers of this size, as the file's buffer would hand it over.
+constexpr std::size_t kBufferSize = 512;
 
 struct NewFile {
     int fd = -1;
     int systemError = 0;
     std::string path;
+    struct stat info {};
 };
 
-// A fresh name is tried until one is free, so that no other file is ever opened by mistake.
+// A fresh name is tried until one is free, so that no other file is ever opened by mistake; one
+// that another process's clean-up took between its making and its lock is left to that clean-up.
 NewFile createNewFile(FileSystem& fileSystem, const std::string& folder, mode_t mode) {
     NewFile made;
     for (int attempt = 0; attempt < kNewFileAttempts; ++attempt) {
         made.path = temporaryPath(folder);
         made.fd =
             fileSystem.open(made.path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-        if (made.fd >= 0) return made;
+        if (made.fd >= 0 && holdTemporary(fileSystem, made.fd, made.info)) return made;
+        if (made.fd >= 0) {
+            fileSystem.close(made.fd);
+            made.fd = -1;
+            made.systemError = EEXIST;
+            continue;
+        }
         made.systemError = errno;
         if (made.systemError != EEXIST && made.systemError != EINTR) break;
     }
@@ -47,14 +57,22 @@ bool isRefusal(int systemError) {
 }
 
 // Opening the target for writing, without cutting it, asks the system whether it may be
-// written, so that a read-only file is refused as such and not replaced by a rename.
-int openTargetForWriting(FileSystem& fileSystem, const std::string& path) {
-    const int fd = fileSystem.open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+// written, so that a read-only file is refused as such and not replaced by a rename. It must be
+// the file that was looked at: one that became a link or another file since is refused.
+int openTargetForWriting(FileSystem& fileSystem, const std::string& path,
+                         const struct stat& found) {
+    const int fd =
+        fileSystem.open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0);
+    if (fd < 0 && errno == ELOOP) raiseFailure(error::kPermissionDenied);
     if (fd < 0) raiseFailure(openingFailure(errno, FileAccess::writing));
     struct stat info {};
     if (fileSystem.fstat(fd, info) != 0 || !S_ISREG(info.st_mode)) {
         fileSystem.close(fd);
         raiseFailure(error::kDeviceUnavailable);
+    }
+    if (info.st_dev != found.st_dev || info.st_ino != found.st_ino) {
+        fileSystem.close(fd);
+        raiseFailure(error::kPermissionDenied);
     }
     return fd;
 }
@@ -75,66 +93,67 @@ int writeAll(FileSystem& fileSystem, int fd, const char* bytes, std::size_t size
 }  // namespace
 
 FileWriter::FileWriter(FileSystem& fileSystem, std::string target, int targetFd, int newFd,
-                       std::string newFile)
+                       std::string newFile, const struct stat& newInfo)
     : fileSystem_(fileSystem),
       target_(std::move(target)),
       targetFd_(targetFd),
       newFd_(newFd),
-      newFile_(std::move(newFile)) {}
+      newFile_(std::move(newFile)),
+      newInfo_(newInfo) {}
 
-std::unique_ptr<FileWriter> FileWriter::open(FileSystem& fileSystem, const std::string& path) {
+std::unique_ptr<FileWriter> FileWriter::open(FileSystem& fileSystem, TemporaryCleanUp& cleanUp,
+                                             const std::string& path) {
     WriteTarget target = findWriteTarget(fileSystem, path);
     const std::string folder = splitPath(target.path).folder;
-    removeStaleTemporaries(fileSystem, folder);
+    cleanUp.beforeFirstSaveInto(fileSystem, folder);
     if (!target.existing) {
         NewFile made = createNewFile(fileSystem, folder, 0666);
         if (made.fd < 0) {
             raiseForPath(fileSystem, target.path, made.systemError, FileAccess::writing);
         }
         return std::unique_ptr<FileWriter>(
-            new FileWriter(fileSystem, target.path, -1, made.fd, made.path));
+            new FileWriter(fileSystem, target.path, -1, made.fd, made.path, made.info));
     }
-    const int targetFd = openTargetForWriting(fileSystem, target.path);
+    const int targetFd = openTargetForWriting(fileSystem, target.path, *target.existing);
     // A rename would leave the file's other names with the old text.
     if (target.existing->st_nlink > 1) {
         return std::unique_ptr<FileWriter>(
-            new FileWriter(fileSystem, target.path, targetFd, -1, ""));
+            new FileWriter(fileSystem, target.path, targetFd, -1, "", {}));
     }
     // Private while it is written; it becomes what the target is when it takes its place.
     NewFile made = createNewFile(fileSystem, folder, 0600);
     if (made.fd >= 0 || isRefusal(made.systemError)) {
         return std::unique_ptr<FileWriter>(
-            new FileWriter(fileSystem, target.path, targetFd, made.fd, made.path));
+            new FileWriter(fileSystem, target.path, targetFd, made.fd, made.path, made.info));
     }
     fileSystem.close(targetFd);
     raiseForPath(fileSystem, target.path, made.systemError, FileAccess::writing);
 }
 
-int FileWriter::writeLine(std::string_view text) {
-    if (const int failed = writeBytes(text)) return failed;
-    return writeBytes("\r\n");
-}
-
-int FileWriter::writeBytes(std::string_view bytes) {
-    for (char byte : bytes) {
-        if (const int failed = put(byte)) return failed;
+void FileWriter::appendLines(std::span<const std::string_view> texts) {
+    constexpr std::string_view kLineEnd = "\r\n";
+    std::size_t size = text_.size();
+    for (std::string_view text : texts) size += text.size() + kLineEnd.size();
+    text_.reserve(size);
+    for (std::string_view text : texts) {
+        text_.append(text);
+        text_.append(kLineEnd);
     }
-    return 0;
 }
 
-int FileWriter::put(char byte) {
-    if (replacesTarget()) text_.push_back(byte);
-    if (writesInPlace()) return 0;
-    if (count_ == buffer_.size()) {
-        if (const int failed = writeOut()) return failed;
-    }
-    buffer_[count_++] = byte;
-    return 0;
+void FileWriter::appendBytes(std::string_view bytes) {
+    text_.append(bytes);
 }
 
-int FileWriter::writeOut() {
-    const int failed = writeAll(fileSystem_, newFd_, buffer_.data(), count_);
-    if (failed == 0) count_ = 0;
+int FileWriter::writeDue() {
+    if (text_.empty()) return 0;
+    return writeUpTo((text_.size() - 1) / kBufferSize * kBufferSize);
+}
+
+int FileWriter::writeUpTo(std::size_t end) {
+    if (writesInPlace() || end <= handedOver_) return 0;
+    const int failed = writeAll(fileSystem_, newFd_, text_.data() + handedOver_, end - handedOver_);
+    if (failed == 0) handedOver_ = end;
     return failed;
 }
 
@@ -143,15 +162,15 @@ int FileWriter::commit() {
     return writeInPlace();
 }
 
+// The new file is renamed while this process still holds it, so that no clean-up can take it
+// for a stale one; it is on disk by then, so its close has nothing left to report.
 int FileWriter::commitNewFile() {
-    if (const int failed = writeOut()) return failed;
+    if (const int failed = writeUpTo(text_.size())) return failed;
     if (replacesTarget() && !canReplaceTarget()) {
         dropNewFile();
         return writeInPlace();
     }
     if (fileSystem_.fsync(newFd_) != 0) return transferFailure(errno);
-    const int fd = std::exchange(newFd_, -1);
-    if (fileSystem_.close(fd) != 0) return transferFailure(errno);
     if (fileSystem_.rename(newFile_, target_) != 0) {
         const int systemError = errno;
         // A sticky folder refuses to let another user's file be replaced, but it may be written.
@@ -160,6 +179,7 @@ int FileWriter::commitNewFile() {
         return writeInPlace();
     }
     newFile_.clear();
+    fileSystem_.close(std::exchange(newFd_, -1));
     syncFolder();
     discard();
     return 0;
@@ -169,7 +189,7 @@ int FileWriter::commitNewFile() {
 bool FileWriter::canReplaceTarget() {
     struct stat target {};
     if (fileSystem_.fstat(targetFd_, target) != 0 || target.st_nlink > 1) return false;
-    return keepIdentity(fileSystem_, targetFd_, target, newFd_);
+    return keepIdentity(fileSystem_, targetFd_, target, newFd_, newInfo_);
 }
 
 // The text goes down in one write from the start, so that a failure before it leaves the target
@@ -196,11 +216,12 @@ void FileWriter::syncFolder() noexcept {
     fileSystem_.close(folderFd);
 }
 
+// Removed while still held, so that a clean-up never meets it unheld.
 void FileWriter::dropNewFile() noexcept {
-    if (newFd_ >= 0) fileSystem_.close(newFd_);
-    newFd_ = -1;
     if (!newFile_.empty()) fileSystem_.unlink(newFile_);
     newFile_.clear();
+    if (newFd_ >= 0) fileSystem_.close(newFd_);
+    newFd_ = -1;
 }
 
 void FileWriter::discard() noexcept {

@@ -3,18 +3,20 @@
 
 #include <sys/stat.h>
 
-#include <array>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace krombix {
 
 class FileSystem;
+class TemporaryCleanUp;
 
-// Writes a file without putting the file it replaces at risk. The text goes through a 512-byte
-// buffer to a new file beside the target, which takes the target's place only once all of it is
+// Writes a file without putting the file it replaces at risk. The text goes out as a 512-byte
+// buffer would hand it over (each full 512 bytes once another byte follows, the rest at commit)
+// to a new file beside the target, which takes the target's place only once all of it is
 // on disk and it has become what the target was: owner, group, mode bits, extended attributes.
 // Where that cannot be (the folder takes no new file or refuses the rename, the target has other
 // links, or what it is cannot be given to a new file), the target is rewritten in place at
@@ -23,14 +25,19 @@ class FileSystem;
 class FileWriter {
 public:
     // Raises the opening failures.
-    static std::unique_ptr<FileWriter> open(FileSystem& fileSystem, const std::string& path);
+    static std::unique_ptr<FileWriter> open(FileSystem& fileSystem, TemporaryCleanUp& cleanUp,
+                                            const std::string& path);
     ~FileWriter() { discard(); }
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
 
+    // Each text and its line end, kept until `writeDue` or `commit` hands them over.
+    void appendLines(std::span<const std::string_view> texts);
+    // The bytes as they are, kept the same way.
+    void appendBytes(std::string_view bytes);
     // Each gives 0, or the failure number of the system error that stopped it.
-    [[nodiscard]] int writeLine(std::string_view text);  // the text, then CR LF
-    [[nodiscard]] int writeBytes(std::string_view bytes);
+    // Writes out, in one go, every full buffer that the lines appended so far have filled.
+    [[nodiscard]] int writeDue();
     [[nodiscard]] int commit();
     // Closes without committing: a new file is removed and the target is left as it stands.
     void discard() noexcept;
@@ -40,9 +47,8 @@ public:
 
 private:
     FileWriter(FileSystem& fileSystem, std::string target, int targetFd, int newFd,
-               std::string newFile);
-    [[nodiscard]] int put(char byte);
-    [[nodiscard]] int writeOut();
+               std::string newFile, const struct stat& newInfo);
+    [[nodiscard]] int writeUpTo(std::size_t end);
     [[nodiscard]] int commitNewFile();
     [[nodiscard]] int writeInPlace();
     [[nodiscard]] bool canReplaceTarget();
@@ -55,10 +61,10 @@ private:
     std::string target_;
     int targetFd_;  // the target, open for writing, when there is one
     int newFd_;
-    std::string newFile_;  // empty when writing in place
-    std::string text_;     // all that was written, kept while there is a target to write in place
-    std::array<char, 512> buffer_{};
-    std::size_t count_ = 0;
+    std::string newFile_;         // empty when writing in place
+    struct stat newInfo_;         // the new file as it was made
+    std::string text_;            // all that was written
+    std::size_t handedOver_ = 0;  // how much of it the new file holds
     int failure_ = 0;
 };
 

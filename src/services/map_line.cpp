@@ -2,6 +2,7 @@
 #include "services/map_line.h"
 
 #include <array>
+#include <charconv>
 
 #include "services/conversions.h"
 #include "services/failure.h"
@@ -11,9 +12,13 @@ namespace krombix {
 namespace {
 
 // The digits of a component; a negative one keeps its minus sign so it reads back as itself.
-std::string mapField(std::int16_t value) {
-    std::string text = formatInteger(value);
-    return value < 0 ? text : text.substr(1);
+// Those of 0..999, which a saved palette holds, are written without a general conversion.
+char* writeMapField(char* out, std::int16_t value) {
+    if (value < 0 || value > 999) return std::to_chars(out, out + 6, value).ptr;
+    if (value > 99) *out++ = static_cast<char>('0' + value / 100);
+    if (value > 9) *out++ = static_cast<char>('0' + value / 10 % 10);
+    *out++ = static_cast<char>('0' + value % 10);
+    return out;
 }
 
 bool isFieldSeparator(char ch) {
@@ -42,7 +47,16 @@ std::int16_t component(std::string_view field) {
 }  // namespace
 
 std::string formatMapLine(std::int16_t red, std::int16_t green, std::int16_t blue) {
-    return mapField(red) + ' ' + mapField(green) + ' ' + mapField(blue);
+    char line[kLongestMapLine];
+    return std::string(line, writeMapLine(line, red, green, blue));
+}
+
+char* writeMapLine(char* out, std::int16_t red, std::int16_t green, std::int16_t blue) {
+    out = writeMapField(out, red);
+    *out++ = ' ';
+    out = writeMapField(out, green);
+    *out++ = ' ';
+    return writeMapField(out, blue);
 }
 
 void parseMapLine(std::string_view line, std::int16_t& red, std::int16_t& green,

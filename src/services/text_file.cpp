@@ -90,21 +90,28 @@ void TextFiles::openForWriting(int number, std::string_view name) {
     const std::string path = toSystemPath(name);
     requireFreeNumber(number);
     auto file = std::make_unique<OpenFile>();
-    file->writer = FileWriter::open(*fileSystem_, path);
+    file->writer = FileWriter::open(*fileSystem_, cleanUp_, path);
     files_[number] = std::move(file);
 }
 
 void TextFiles::writeLine(int number, std::string_view text) {
+    writeLines(number, std::span<const std::string_view>(&text, 1));
+}
+
+void TextFiles::writeLines(int number, std::span<const std::string_view> texts) {
     OpenFile& file = openFile(number);
     if (!file.writer) raiseFailure(error::kBadFileMode);
     FileWriter& writer = *file.writer;
     if (writer.failure() != 0) raiseFailure(writer.failure());
-    const int failed = writer.writeLine(text);
-    if (failed == 0) return;
+    writer.appendLines(texts);
+    if (const int failed = writer.writeDue()) raiseWriteFailure(number, failed);
+}
+
+void TextFiles::raiseWriteFailure(int number, int failed) {
     if (closesTheFile(failed)) {
         files_[number].reset();
     } else {
-        writer.markFailed(failed);
+        files_[number]->writer->markFailed(failed);
     }
     raiseFailure(failed);
 }

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "services/temporary_files.h"
 
 namespace krombix {
 
@@ -25,6 +28,9 @@ public:
     // where a new file cannot be what the target is, to the target itself, all of it at `close`.
     void openForWriting(int number, std::string_view name);
     void writeLine(int number, std::string_view text);  // the text, then CR LF
+    // As `writeLine` for each text in turn, stopping at the first failure; the full buffers that
+    // the texts fill go out together.
+    void writeLines(int number, std::span<const std::string_view> texts);
     // The next line without its line end (CR LF, CR or LF); 62 past the last line.
     std::string readLine(int number);
     // Writes out what the buffer holds and closes; nothing for a number that is not open.
@@ -40,7 +46,9 @@ private:
     struct OpenFile;
     void requireFreeNumber(int number) const;
     OpenFile& openFile(int number);
+    void raiseWriteFailure(int number, int failed);
     std::shared_ptr<FileSystem> fileSystem_;
+    TemporaryCleanUp cleanUp_;
     std::unique_ptr<OpenFile> files_[256];
 };
 

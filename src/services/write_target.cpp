@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "services/write_target.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "services/failure.h"
@@ -13,6 +15,25 @@ namespace krombix {
 namespace {
 // As many links as the system itself follows before it gives up with ELOOP.
 constexpr int kMostLinksFollowed = 40;
+
+bool isStickyAndWorldWritable(const struct stat& folder) {
+    return (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+}
+
+// The kernel's rule for protected symbolic links, applied whatever the machine's setting: in a
+// sticky world-writable folder only a link of the saver or of the folder's owner is followed, so
+// that another user cannot point a save at a file that the saver alone may write.
+void requireFollowableLink(FileSystem& fileSystem, const std::string& linkPath,
+                           const struct stat& link) {
+    if (link.st_uid == ::geteuid()) return;
+    struct stat folder {};
+    if (fileSystem.stat(splitPath(linkPath).folder, folder) != 0) {
+        raiseFailure(openingFailure(errno, FileAccess::writing));
+    }
+    if (isStickyAndWorldWritable(folder) && folder.st_uid != link.st_uid) {
+        raiseFailure(error::kPermissionDenied);
+    }
+}
 }  // namespace
 
 WriteTarget findWriteTarget(FileSystem& fileSystem, const std::string& path) {
@@ -31,6 +52,7 @@ WriteTarget findWriteTarget(FileSystem& fileSystem, const std::string& path) {
             requireRegularFile(info);
             return {current, info};
         }
+        requireFollowableLink(fileSystem, current, info);
         std::string linkText;
         if (fileSystem.readLink(current, linkText) != 0) {
             raiseFailure(openingFailure(errno, FileAccess::writing));

@@ -153,6 +153,34 @@ TEST(FileFailures, PermissionRefusalsShowTheMessageAndKeepTheOldFile) {
     EXPECT_EQ(readFileBytes(readOnly), old);
 }
 
+// Root saves over a name in a shared folder that another user has turned into a link to a file
+// of root's own: the message, and neither that file nor any other written or made.
+TEST(FileFailures, ALinkThatAnotherUserPlantedInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user needs root";
+    TemporaryFolder folder;
+    ::chmod(folder.path().c_str(), 01777);
+    std::filesystem::create_directory(folder.file("victim"));
+    ::chmod(folder.file("victim").c_str(), 0700);
+    const std::string secret = "root only\n";
+    writeFileBytes(folder.file("victim/secret"), secret);
+    ::chmod(folder.file("victim/secret").c_str(), 0600);
+    for (const char* name : {"pal.map", "new.map"}) {
+        const std::string link = folder.file(name);
+        ASSERT_EQ(::symlink(name == std::string("pal.map") ? "victim/secret" : "victim/created",
+                            link.c_str()),
+                  0);
+        ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(runFailing(kSave, link).message, kWriteFailure) << name;
+    }
+    EXPECT_EQ(readFileBytes(folder.file("victim/secret")), secret);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("victim/created")));
+    std::size_t names = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        ++names;
+    }
+    EXPECT_EQ(names, 3u) << "a new file was left beside the links";
+}
+
 // A small file system of its own, so that a save can run out of room.
 class FullDisk : public ::testing::Test {
 protected:

@@ -2,6 +2,8 @@
 // Saving over a file on the real file system keeps what the file is, and never leaves half of it.
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -338,20 +340,194 @@ pid_t deadProcess() {
     return child;
 }
 
-// A process killed in a save (or a machine that lost power) left its new file behind.
-TEST_F(FileReplacement, TheNextSaveRemovesTheNewFilesOfProcessesThatDied) {
-    const std::string dead = ".krombix-" + std::to_string(deadProcess()) + "-0123456789abcdef.tmp";
-    const std::string running = ".krombix-1-0123456789abcdef.tmp";
-    const std::set<std::string> others = {running, ".krombix-0123456789abcdef.tmp",
-                                          ".krombix-notes.tmp", "pal.map"};
-    for (const std::string& name : others) writeBytes(folder_ + "/" + name, "x");
-    writeBytes(folder_ + "/" + dead, "half a palette");
+long highestPid() {
+    long pid = 0;
+    std::ifstream("/proc/sys/kernel/pid_max") >> pid;
+    return pid > 0 ? pid : 4194304;
+}
+
+// Holds a file as a save in progress does: open, with an open-file-description lock on it.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        held_ = fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+    }
+    ~HeldFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool held() const { return held_; }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
+
+// A save killed (or a machine that lost power) left its new file behind; nothing else that a
+// shared folder may hold under a like name is touched.
+TEST_F(FileReplacement, TheCleanUpRemovesOnlyTheUsersOwnTemporariesThatNoSaveHolds) {
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
+    }
+    const auto name = [](const std::string& pid, const std::string& digits = "0123456789abcdef") {
+        return ".krombix-" + pid + "-" + digits + ".tmp";
+    };
+    const std::string dead = std::to_string(deadProcess());
+    struct Case {
+        const char* what;
+        std::string name;
+        std::function<bool(const std::string&)> make;  // false: not possible here
+        bool removed;
+    };
+    const auto regular = [](const std::string& path) {
+        writeBytes(path, "half a palette");
+        return true;
+    };
+    const std::vector<Case> cases = {
+        {"the user's file of a process that died", name(dead), regular, true},
+        {"the user's file that names a running process but that no save holds", name("1"), regular,
+         true},
+        {"another user's file", name(dead, "1123456789abcdef"),
+         [&](const std::string& path) {
+             return root && regular(path) && ::chown(path.c_str(), kNobody, kNoGroup) == 0;
+         },
+         false},
+        {"a FIFO", name(dead, "2123456789abcdef"),
+         [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }, false},
+        {"a symbolic link to a file", name(dead, "3123456789abcdef"),
+         [&](const std::string& path) { return ::symlink("pal.map", path.c_str()) == 0; }, false},
+        {"a process id above pid_max", name(std::to_string(highestPid() + 1)), regular, false},
+        {"a process id with a leading zero", name("0" + dead), regular, false},
+        {"digits in upper case", name(dead, "0123456789ABCDEF"), regular, false},
+        {"sixteen digits and more", name(dead, "0123456789abcdef0"), regular, false},
+        {"no process id", ".krombix-0123456789abcdef.tmp", regular, false},
+        {"another name of the program's", ".krombix-notes.tmp", regular, false},
+    };
+    writeBytes(target_, kOld);
+    std::set<std::string> expected = {"pal.map", "new.map"};
+    for (const Case& c : cases) {
+        if (!c.make(folder_ + "/" + c.name)) {
+            std::cout << "not possible here, left out: " << c.what << "\n";
+            continue;
+        }
+        if (!c.removed) expected.insert(c.name);
+    }
+    // A save in progress in another process, or another PID namespace: its lock says so.
+    const std::string held = name(dead, "4123456789abcdef");
+    writeBytes(folder_ + "/" + held, "half a palette");
+    HeldFile holding(folder_ + "/" + held);
+    ASSERT_TRUE(holding.held());
+    expected.insert(held);
 
     ASSERT_EQ(save(folder_ + "/new.map"), 0);
 
-    std::set<std::string> expected = others;
-    expected.insert("new.map");
     EXPECT_EQ(listing(), expected);
+    EXPECT_EQ(readBytes(target_), kOld) << "followed a link among the temporaries";
+}
+
+// Stops a save at its flush, once all of it is in its new file, until told to go on.
+class WaitingFileSystem : public PosixFileSystem {
+public:
+    WaitingFileSystem(int readyFd, int goFd) : readyFd_(readyFd), goFd_(goFd) {}
+    int fsync(int fd) override {
+        char byte = 'r';
+        if (!waited_ && (::write(readyFd_, &byte, 1) != 1 || ::read(goFd_, &byte, 1) != 1)) {
+            return -1;
+        }
+        waited_ = true;
+        return PosixFileSystem::fsync(fd);
+    }
+
+private:
+    int readyFd_;
+    int goFd_;
+    bool waited_ = false;
+};
+
+// Runs `action` in a new PID namespace, in a process whose id there names no process here (the
+// host's /proc stays mounted), and exits with its result; 77 where no namespace can be made.
+[[noreturn]] void runInAnotherPidNamespace(const std::function<int()>& action) {
+    if (::unshare(CLONE_NEWPID) != 0) ::_exit(77);
+    const pid_t first = ::fork();  // process 1 of the namespace
+    if (first != 0) {
+        int status = 0;
+        ::waitpid(first, &status, 0);
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+    }
+    constexpr int kTakenHere = 78;
+    for (int attempt = 0; attempt < 10000; ++attempt) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (fs::exists("/proc/" + std::to_string(::getpid()))) ::_exit(kTakenHere);
+            ::_exit(action());
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != kTakenHere) {
+            ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+        }
+    }
+    ::_exit(1);
+}
+
+// Whether a save runs is asked of its file's lock, which every PID namespace sees alike, not of
+// the process id in its name, which names another process here or none.
+TEST_F(FileReplacement, ASaveInAnotherPidNamespaceKeepsItsNewFileWhileASaveHereCleansUp) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a PID namespace needs root";
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    writeBytes(target_, kOld);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        runInAnotherPidNamespace([&] {
+            TextFiles files(std::make_shared<WaitingFileSystem>(ready[1], go[0]));
+            return save(files, target_);
+        });
+    }
+    pollfd waiting{ready[0], POLLIN, 0};
+    const bool paused = ::poll(&waiting, 1, 10000) == 1;
+    if (paused) {
+        EXPECT_EQ(save(folder_ + "/other.map"), 0);
+    }
+    const char byte = 'g';
+    EXPECT_EQ(::write(go[1], &byte, 1), 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no PID namespace can be made here";
+    ASSERT_TRUE(paused) << "the save in the other namespace never reached its flush";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save in the other namespace failed";
+    EXPECT_TRUE(readBytes(target_) == kNew) << "the old palette is still there";
+    EXPECT_EQ(listing(), (std::set<std::string>{"pal.map", "other.map"}));
+}
+
+// The system drops a file capability at any write to the file; a save does not give it back.
+TEST_F(FileReplacement, AFileCapabilityIsNotCarriedToTheNewContents) {
+    if (::geteuid() != 0) GTEST_SKIP() << "setting a file capability needs root";
+    writeBytes(target_, kOld);
+    ASSERT_EQ(::chmod(target_.c_str(), 0755), 0);
+    ASSERT_EQ(::setxattr(target_.c_str(), "user.origin", "scanner", 7, 0), 0);
+    if (!run("setcap cap_net_raw+ep '" + target_ + "'")) {
+        GTEST_SKIP() << "setcap (libcap2-bin) cannot give a capability here";
+    }
+    ASSERT_EQ(identityOf(target_).attributes.count("security.capability"), 1u);
+
+    ASSERT_EQ(save(target_), 0);
+
+    const Identity after = identityOf(target_);
+    EXPECT_EQ(readBytes(target_), kNew);
+    EXPECT_EQ(after.attributes.count("security.capability"), 0u);
+    EXPECT_EQ(after.attributes.at("user.origin"), "scanner");
+    EXPECT_EQ(after.mode, 0755u);
 }
 
 TEST_F(FileReplacement, TheNewFileBeingWrittenCarriesTheProcessId) {

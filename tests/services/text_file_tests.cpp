@@ -461,6 +461,49 @@ TEST_F(TextFileTest, AFailedSaveLeavesTheOldFileAndNothingElse) {
     }
 }
 
+// The text goes out as a 512-byte buffer hands it over: the full buffers while the lines are
+// written, the last one at close. So a failure is raised where the buffer that meets it goes
+// out, whether the lines come one at a time or all at once.
+TEST_F(TextFileTest, AWriteFailureIsRaisedWhereItsBufferGoesOut) {
+    const std::vector<std::string> lines(256, "0 0 0");  // 1,792 bytes: 3 full buffers and 256
+    const std::vector<std::string_view> texts(lines.begin(), lines.end());
+    struct Case {
+        std::size_t room;  // bytes written before the file size limit is met
+        const char* raisedBy;
+    };
+    const Case cases[] = {{0, "writing"},  {1000, "writing"}, {1535, "writing"},
+                          {1536, "close"}, {1791, "close"},   {1792, "nothing"}};
+    const std::string old = onDisk(mapLines(3));
+    for (const bool allAtOnce : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(allAtOnce ? "all at once, " : "one at a time, ") +
+                         std::to_string(c.room) + " bytes of room");
+            writeBytes(pathOf("pal.map"), old);
+            auto faulty = std::make_shared<FaultyFileSystem>();
+            faulty->writeError = EFBIG;
+            faulty->writeRoom = c.room;
+            TextFiles files(faulty);
+            files.openForWriting(1, pathOf("pal.map"));
+
+            const int atWriting = failureOf([&] {
+                if (allAtOnce) {
+                    files.writeLines(1, texts);
+                } else {
+                    for (std::string_view text : texts) files.writeLine(1, text);
+                }
+            });
+            const int atClose = atWriting != 0 ? 0 : failureOf([&] { files.close(1); });
+            files.closeAfterFailure(1);
+
+            const char* raisedBy = atWriting != 0 ? "writing" : atClose != 0 ? "close" : "nothing";
+            EXPECT_STREQ(raisedBy, c.raisedBy);
+            EXPECT_EQ(atWriting + atClose, c.room < 1792 ? error::kDiskFull : 0);
+            EXPECT_EQ(readBytes(pathOf("pal.map")), c.room < 1792 ? old : onDisk(lines));
+            EXPECT_EQ(entries(), std::set<std::string>{"pal.map"});
+        }
+    }
+}
+
 TEST_F(TextFileTest, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
     if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
     if (!mountSmallDisk()) GTEST_SKIP() << "a tmpfs cannot be mounted here: " << strerror(errno);

@@ -40,6 +40,10 @@ bool openWakePipe() {
 
 }  // namespace
 
+bool prepare() {
+    return openWakePipe();
+}
+
 void arm() {
     // Without a way to wake the waits, the signals keep ending the process at once.
     if (armed || !openWakePipe()) return;

@@ -9,6 +9,10 @@ namespace krombix::end_signals {
 // comes is kept and wakes whoever polls `wakeDescriptor()`, and the program ends at its next wait
 // through its end steps. Nothing else runs in the handler. Signals ignored at start stay so.
 void arm();
+// Makes the wake descriptor before anything depends on it; false (errno set) where it cannot be
+// made, and then `arm` leaves the signals as they are. `arm` makes it too where this was not
+// called.
+bool prepare();
 // Whether one of them has come.
 bool requested();
 // Readable from the moment one has come, and for good.

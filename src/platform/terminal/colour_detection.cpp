@@ -76,8 +76,8 @@ bool ColourQuery::waiting(Instant now) const {
     return deadline_ && !answered_ && now < *deadline_;
 }
 
-std::optional<Instant> ColourQuery::deadline() const {
-    if (!deadline_ || answered_) return std::nullopt;
+std::optional<Instant> ColourQuery::deadline(Instant now) const {
+    if (!waiting(now)) return std::nullopt;
     return deadline_;
 }
 

@@ -44,7 +44,8 @@ public:
     void take(std::string_view reply);
 
     bool waiting(Instant now) const;
-    std::optional<Instant> deadline() const;
+    // When the wait ends at the latest, while it lasts; nothing once answered or past it.
+    std::optional<Instant> deadline(Instant now) const;
     // The depth once the answer is in or the time is up; nothing before, or when never asked.
     std::optional<ColourDepth> depth(Instant now) const;
 

@@ -43,7 +43,15 @@ bool isIntermediateByte(std::uint8_t byte) {
 bool isFinalByte(std::uint8_t byte) {
     return byte >= 0x40 && byte <= 0x7E;
 }
+
 }  // namespace
+
+// Waiting for the rest of an awaited answer, however long it takes until the deadline.
+const KeyDecoder::Step KeyDecoder::kHeld{0, std::nullopt, false, true};
+
+void KeyDecoder::awaitReplies(Instant deadline) {
+    repliesDue_ = deadline;
+}
 
 void KeyDecoder::feed(std::string_view bytes, Instant now) {
     if (bytes.empty()) return;
@@ -51,16 +59,28 @@ void KeyDecoder::feed(std::string_view bytes, Instant now) {
     lastArrival_ = now;
 }
 
+KeyDecoder::Replies KeyDecoder::repliesAt(Instant now) const {
+    if (!repliesDue_) return Replies::None;
+    if (now < *repliesDue_) return Replies::Awaited;
+    return holding_ ? Replies::LastCall : Replies::None;
+}
+
 std::optional<Key> KeyDecoder::poll(Instant now) {
     const bool timedOut = now - lastArrival_ >= kSequenceTimeout;
+    Replies replies = repliesAt(now);
+    if (replies != Replies::Awaited) repliesDue_.reset();
+    holding_ = false;
     while (!pending_.empty()) {
-        const Step step = decodeFront(timedOut);
-        if (step.consumed == 0) return std::nullopt;
-        if (step.reply) {
-            if (replies_.size() == kMostReplies) replies_.pop_front();
-            replies_.push_back(pending_.substr(0, step.consumed));
+        const Step step = decodeFront(timedOut, replies);
+        if (step.consumed == 0) {
+            holding_ = step.held;
+            return std::nullopt;
         }
+        if (step.reply) setAsideReply(step.consumed);
         pending_.erase(0, step.consumed);
+        // The last call is for the answer held, not for what came after it; the attributes end
+        // the wait for answers.
+        if (replies == Replies::LastCall || !repliesDue_) replies = Replies::None;
         if (step.key) return step.key;
     }
     return std::nullopt;
@@ -68,6 +88,7 @@ std::optional<Key> KeyDecoder::poll(Instant now) {
 
 std::optional<Instant> KeyDecoder::sequenceDeadline() const {
     if (pending_.empty()) return std::nullopt;
+    if (holding_ && repliesDue_) return repliesDue_;
     return lastArrival_ + kSequenceTimeout;
 }
 
@@ -78,32 +99,43 @@ std::optional<std::string> KeyDecoder::takeReply() {
     return reply;
 }
 
-KeyDecoder::Step KeyDecoder::decodeFront(bool timedOut) const {
+void KeyDecoder::setAsideReply(std::size_t length) {
+    if (replies_.size() == kMostReplies) replies_.pop_front();
+    replies_.push_back(pending_.substr(0, length));
+    if (pending_[1] == '[') repliesDue_.reset();
+}
+
+KeyDecoder::Step KeyDecoder::decodeFront(bool timedOut, Replies replies) const {
     const std::uint8_t first = byteAt(pending_, 0);
-    if (first == kEsc) return decodeEscape(timedOut);
+    if (first == kEsc) return decodeEscape(timedOut, replies);
     if (first >= 0x80) return decodeUtf8(timedOut);
     return {1, keyOfByte(first)};
 }
 
-KeyDecoder::Step KeyDecoder::decodeEscape(bool timedOut) const {
-    if (pending_.size() == 1) return timedOut ? Step{1, ordinaryKey(27)} : Step{};
+KeyDecoder::Step KeyDecoder::decodeEscape(bool timedOut, Replies replies) const {
+    if (pending_.size() == 1) {
+        if (replies == Replies::Awaited) return kHeld;
+        return timedOut ? Step{1, ordinaryKey(27)} : Step{};
+    }
     const char second = pending_[1];
-    if (second == '[' || second == 'O') return decodeSequence(2, second, timedOut);
-    if (second == 'P') return decodeControlString(timedOut);
+    if (second == '[' || second == 'O') return decodeSequence(2, second, timedOut, replies);
+    if (second == 'P' && replies != Replies::None) return decodeControlString(timedOut, replies);
     const auto byte = static_cast<std::uint8_t>(second);
     if (byte >= 0x20 && byte < 0x7F) return {2, keyOfAltCharacter(second)};
     // ESC before another ESC, a control byte or UTF-8 is an Esc key of its own.
     return {1, ordinaryKey(27)};
 }
 
-KeyDecoder::Step KeyDecoder::decodeSequence(std::size_t start, char introducer,
-                                            bool timedOut) const {
+KeyDecoder::Step KeyDecoder::decodeSequence(std::size_t start, char introducer, bool timedOut,
+                                            Replies replies) const {
     if (pending_.size() == start) {
+        if (introducer == '[' && replies == Replies::Awaited) return kHeld;
         // ESC [ or ESC O that stays alone is Alt with that key.
         return timedOut ? Step{start, keyOfAltCharacter(introducer)} : Step{};
     }
     if (introducer == '[' && pending_[start] == '[') return decodeLinuxFunctionKey(timedOut);
 
+    const bool answer = replies != Replies::None && introducer == '[' && pending_[start] == '?';
     std::size_t index = start;
     bool intermediates = false;
     while (index < pending_.size()) {
@@ -111,8 +143,7 @@ KeyDecoder::Step KeyDecoder::decodeSequence(std::size_t start, char introducer,
         // rxvt ends its Shift sequences with "$", which is no final byte elsewhere.
         const bool rxvtShift = byte == '$' && introducer == '[' && !intermediates;
         if (isFinalByte(byte) || rxvtShift) {
-            const bool attributes = introducer == '[' && pending_[start] == '?' && byte == 'c';
-            if (attributes && !intermediates) return {index + 1, std::nullopt, true};
+            if (answer && byte == 'c' && !intermediates) return {index + 1, std::nullopt, true};
             if (intermediates || index >= kLongestKeySequence) return {index + 1, std::nullopt};
             const std::string_view parameters(pending_.data() + start, index - start);
             const char finalByte = static_cast<char>(byte);
@@ -127,7 +158,9 @@ KeyDecoder::Step KeyDecoder::decodeSequence(std::size_t start, char introducer,
         }
         ++index;
     }
-    const bool givenUp = timedOut || pending_.size() > kLongestUnfinishedSequence;
+    const bool outgrown = pending_.size() > kLongestUnfinishedSequence;
+    if (answer && replies == Replies::Awaited && !outgrown) return kHeld;
+    const bool givenUp = timedOut || answer || outgrown;
     return givenUp ? Step{pending_.size(), std::nullopt} : Step{};
 }
 
@@ -139,7 +172,7 @@ KeyDecoder::Step KeyDecoder::decodeLinuxFunctionKey(bool timedOut) const {
 }
 
 // ESC P opens a device control string, which ends at ESC backslash; alone, it is Alt+P.
-KeyDecoder::Step KeyDecoder::decodeControlString(bool timedOut) const {
+KeyDecoder::Step KeyDecoder::decodeControlString(bool timedOut, Replies replies) const {
     for (std::size_t index = 2; index < pending_.size(); ++index) {
         if (pending_[index] != kEsc) continue;
         if (index + 1 == pending_.size()) break;
@@ -147,9 +180,14 @@ KeyDecoder::Step KeyDecoder::decodeControlString(bool timedOut) const {
         // Another sequence cuts the string short; it is decoded on its own.
         return {index, std::nullopt};
     }
-    if (pending_.size() == 2) return timedOut ? Step{2, keyOfAltCharacter('P')} : Step{};
-    const bool givenUp = timedOut || pending_.size() > kLongestUnfinishedSequence;
-    return givenUp ? Step{pending_.size(), std::nullopt} : Step{};
+    const bool awaited = replies == Replies::Awaited;
+    if (pending_.size() == 2) {
+        if (awaited) return kHeld;
+        return timedOut ? Step{2, keyOfAltCharacter('P')} : Step{};
+    }
+    if (awaited && pending_.size() <= kLongestUnfinishedSequence) return kHeld;
+    // Past the deadline, or too long to be an answer: dropped.
+    return {pending_.size(), std::nullopt};
 }
 
 KeyDecoder::Step KeyDecoder::decodeUtf8(bool timedOut) const {

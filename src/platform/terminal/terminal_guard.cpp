@@ -28,6 +28,8 @@ volatile std::sig_atomic_t armed = 0;
 volatile std::sig_atomic_t alternateScreen = 0;
 volatile std::sig_atomic_t redrawRequested = 0;
 volatile std::sig_atomic_t titleShown = 0;
+// Whether the terminal was given back for a stop and must be taken again whole.
+volatile std::sig_atomic_t handedBack = 0;
 // Written from the signal handlers too, so it lives in a fixed buffer.
 char titleSequence[512];
 std::size_t titleLength = 0;
@@ -67,12 +69,20 @@ void handBackTerminal() {
     tcsetattr(terminalDescriptor, TCSADRAIN, &originalSettings);
 }
 
+// After a stop that gave the terminal back, the title is pushed again, since it was popped;
+// after one that could not (SIGSTOP), it is only set again, so that one pop still brings back
+// the former title. The settings and the screen are taken either way: the shell had the
+// terminal meanwhile and set its own.
 void takeTerminalAgain() {
     tcsetattr(terminalDescriptor, TCSADRAIN, &programSettings);
     if (alternateScreen) {
         writeAll(terminalDescriptor, kEnterAlternateScreen, sizeof kEnterAlternateScreen - 1);
     }
-    if (titleShown) writeAll(terminalDescriptor, titleSequence, titleLength);
+    if (titleShown) {
+        const std::size_t skipped = handedBack ? 0 : kPushTitle.size();
+        writeAll(terminalDescriptor, titleSequence + skipped, titleLength - skipped);
+    }
+    handedBack = 0;
 }
 
 void requestRedraw() {
@@ -96,9 +106,12 @@ void onEndingSignal(int signal) {
     errno = savedErrno;
 }
 
-// Stops the process with the terminal handed back, and takes it again once continued.
+// Stops the process with the terminal handed back; SIGCONT takes it again once continued.
 void onStop() {
-    if (armed) handBackTerminal();
+    if (armed) {
+        handBackTerminal();
+        handedBack = 1;
+    }
     struct sigaction stop {};
     stop.sa_handler = SIG_DFL;
     sigemptyset(&stop.sa_mask);
@@ -110,32 +123,37 @@ void onStop() {
     sigaddset(&pending, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &pending, nullptr);  // the process stops here until SIGCONT
     sigaction(SIGTSTP, &ours, nullptr);
-    if (armed) {
+    // Where SIGCONT was ignored from the start, its handler did not take the terminal again.
+    if (armed && handedBack) {
         takeTerminalAgain();
         requestRedraw();
     }
+}
+
+// However the process was stopped, and even when it was not.
+void onContinue() {
+    if (!armed) return;
+    takeTerminalAgain();
+    requestRedraw();
 }
 
 void onWatchedSignal(int signal) {
     const int savedErrno = errno;
     if (signal == SIGTSTP) {
         onStop();
+    } else if (signal == SIGCONT) {
+        onContinue();
     } else {
         requestRedraw();
     }
     errno = savedErrno;
 }
 
-void openWakePipe() {
-    if (wakePipe[0] >= 0) return;
-    if (pipe(wakePipe) != 0) {
-        wakePipe[0] = wakePipe[1] = -1;
-        return;
-    }
-    for (int descriptor : wakePipe) {
-        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK);
-        fcntl(descriptor, F_SETFD, FD_CLOEXEC);
-    }
+bool openWakePipe() {
+    if (wakePipe[0] >= 0) return true;
+    if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) == 0) return true;
+    wakePipe[0] = wakePipe[1] = -1;
+    return false;
 }
 
 void useAlternateSignalStack() {
@@ -190,12 +208,17 @@ void uninstallHandlers() {
 
 }  // namespace
 
+bool prepare() {
+    return openWakePipe();
+}
+
 void arm(int descriptor, const termios& original, const termios& program) {
     terminalDescriptor = descriptor;
     originalSettings = original;
     programSettings = program;
     alternateScreen = 0;
     titleShown = 0;
+    handedBack = 0;
     openWakePipe();
     installHandlers();
     if (!atexitRegistered) {
@@ -228,6 +251,7 @@ void restoreTerminal() {
     handBackTerminal();
     alternateScreen = 0;
     titleShown = 0;
+    handedBack = 0;
 }
 
 void release() {

@@ -11,9 +11,13 @@ namespace krombix::terminal_guard {
 // normal end, exit(), and the crashes (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), each of which
 // then goes on to its former action. The signals that ask the program to end (SIGTERM and the
 // like) end it through its end steps, which give the terminal back too.
-// SIGTSTP hands the terminal back while the process is stopped and takes it again on SIGCONT.
-// Also watches SIGWINCH. One terminal at a time.
+// SIGTSTP hands the terminal back while the process is stopped; SIGCONT takes it again (its
+// settings, the alternate screen, the title) and asks for a redraw, however the process was
+// stopped, since the shell sets its own settings while it has the terminal. Also watches
+// SIGWINCH. One terminal at a time.
 
+// Makes the wake descriptor, before the terminal is touched; false (errno set) where it cannot.
+bool prepare();
 // Takes the settings to give back and those of the program, and installs the handlers.
 void arm(int descriptor, const termios& original, const termios& program);
 // Alternate screen, hidden cursor, no automatic wrap; given back by every restore.

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -85,7 +87,7 @@ public:
         if (!keys_.empty()) return;
         std::optional<Instant> wakeAt = deadline;
         for (const auto other :
-             {decoder_.sequenceDeadline(), colourQuery_.deadline(), tones_.closingTime()}) {
+             {decoder_.sequenceDeadline(), colourQuery_.deadline(now()), tones_.closingTime()}) {
             if (other) wakeAt = wakeAt ? std::min(*wakeAt, *other) : *other;
         }
         std::optional<std::chrono::nanoseconds> timeout;
@@ -144,6 +146,7 @@ private:
         askForColours_ = false;
         session_->write(ColourQuery::kQuery);
         colourQuery_.sent(now());
+        decoder_.awaitReplies(*colourQuery_.deadline(now()));
     }
 
     // Once the terminal has answered, or the time for it is up: every cell again in 24-bit
@@ -163,8 +166,9 @@ private:
 
     // An answer still on its way would otherwise land in the shell's input.
     void awaitColourAnswer() {
-        while (colourQuery_.waiting(now()) && !session_->inputClosed()) {
-            session_->waitForInput(*colourQuery_.deadline() - now());
+        while (const auto deadline = colourQuery_.deadline(now())) {
+            if (session_->inputClosed()) return;
+            session_->waitForInput(*deadline - now());
             decodeInput();
         }
     }
@@ -193,12 +197,18 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Machine> openTerminalMachine() {
+TerminalOpening openTerminalMachine() {
+    if (!TerminalSession::available()) return {};
+    if (!TerminalSession::prepare()) {
+        return {nullptr, std::string("krombix: the terminal cannot be given back safely: ") +
+                             std::strerror(errno) + "\n"};
+    }
     auto session = TerminalSession::open();
-    if (!session) return nullptr;
+    if (!session) return {};
     const ColourEnvironment environment = colourEnvironment();
-    return std::make_unique<TerminalMachine>(std::move(session), announcedColourDepth(environment),
-                                             terminalCanBeAsked(environment.term));
+    return {std::make_unique<TerminalMachine>(std::move(session), announcedColourDepth(environment),
+                                              terminalCanBeAsked(environment.term)),
+            {}};
 }
 
 }  // namespace krombix

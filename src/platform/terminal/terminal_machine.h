@@ -2,14 +2,23 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/machine.h"
 
 namespace krombix {
 
+struct TerminalOpening {
+    std::unique_ptr<Machine> machine;
+    // Set where standard input and output are a terminal that must not be used, since what
+    // gives it back on a signal cannot be made (too few descriptors): the line to report.
+    std::string refusal;
+};
+
 // The machine on the terminal of standard input and output: the screen as coloured character
 // cells in the alternate screen, keys decoded from what the terminal sends, silent tones.
-// Nothing when standard input or output is not a terminal.
-std::unique_ptr<Machine> openTerminalMachine();
+// Nothing when standard input or output is not a terminal, or when it is refused; the terminal
+// is not touched then.
+TerminalOpening openTerminalMachine();
 
 }  // namespace krombix

@@ -59,8 +59,16 @@ int timeoutMilliseconds(std::optional<std::chrono::nanoseconds> timeout) {
 
 }  // namespace
 
+bool TerminalSession::available() {
+    return isatty(kInput) && isatty(kOutput);
+}
+
+bool TerminalSession::prepare() {
+    return end_signals::prepare() && terminal_guard::prepare();
+}
+
 std::unique_ptr<TerminalSession> TerminalSession::open() {
-    if (sessionOpen || !isatty(kInput) || !isatty(kOutput)) return nullptr;
+    if (sessionOpen || !available() || !prepare()) return nullptr;
     termios original{};
     if (tcgetattr(kInput, &original) != 0) return nullptr;
     const termios raw = rawSettings(original);

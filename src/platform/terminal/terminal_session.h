@@ -18,7 +18,13 @@ struct TerminalSize {
 // output processing. Everything is given back when it ends, whichever way the program ends.
 class TerminalSession {
 public:
-    // Nothing when standard input or output is not a terminal, or a session is already open.
+    // Whether standard input and output are a terminal, so that a session may be opened.
+    static bool available();
+    // Makes, before the terminal is touched, what gives it back on a signal and lets the waits
+    // hear of one (the wake descriptors); false (errno set) where it cannot be made.
+    static bool prepare();
+    // Nothing when standard input or output is not a terminal, what `prepare` makes cannot be
+    // made, or a session is already open.
     static std::unique_ptr<TerminalSession> open();
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;

@@ -35,13 +35,17 @@ add_test(NAME sdl_window_leaves_room_for_the_window_managers_frame
 add_test(NAME sdl_window_opens_on_wayland_where_it_is_set
          COMMAND sh ${sdl_e2e_dir}/wayland_window_e2e.sh $<TARGET_FILE:krombix>
                  $<TARGET_FILE:headless_frame_tool> $<TARGET_FILE:sdl_frame_compare_tool>)
+# Started with standard output closed, the window keeps the X connection off descriptor 1.
+add_test(NAME sdl_window_with_standard_output_closed_ends_on_ctrl_c
+         COMMAND sh ${sdl_e2e_dir}/closed_stdout_e2e.sh $<TARGET_FILE:krombix>)
 set(sdl_e2e_tests
     sdl_window_shows_the_headless_frame sdl_save_plays_the_success_tones
     sdl_window_keeps_library_chatter_off_standard_error
     sdl_save_survives_display_during_its_tones sdl_save_survives_sigterm_during_its_tones
     sdl_window_opens_at_the_largest_scale_that_fits
     sdl_window_leaves_room_for_the_window_managers_frame
-    sdl_window_opens_on_wayland_where_it_is_set)
+    sdl_window_opens_on_wayland_where_it_is_set
+    sdl_window_with_standard_output_closed_ends_on_ctrl_c)
 # The window's system libraries (D-Bus, the X and audio drivers) leak, and are unloaded before
 # the leak check can name them; the editor's own code is leak-checked by every other test.
 set_tests_properties(${sdl_e2e_tests} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")

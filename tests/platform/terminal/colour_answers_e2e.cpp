@@ -2,6 +2,10 @@
 // The real editor on a pseudo-terminal that answers the colour query as different terminals
 // do, or not at all.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "pty_editor.h"
 
@@ -72,11 +76,68 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  true},
         Terminal{"AttributesOnly", {}, {"", "\x1b[?1;2c"}, true, false, true},
+        // Split as a slow link splits them, for longer than a key's sequence may take; the 0 in
+        // each would open the zero-out question, were it taken as a key.
+        Terminal{"StateSplitBy80ms",
+                 {},
+                 {"\x1bP1$r"
+                  "\xff"
+                  "0;38:2::12:34:56m\x1b\\",
+                  kAttributes},
+                 true,
+                 true,
+                 false},
+        Terminal{"AttributesSplitBy80ms",
+                 {},
+                 {"",
+                  "\x1b[?1;"
+                  "\xff"
+                  "0c"},
+                 true,
+                 false,
+                 true},
         Terminal{"Silent", {}, {"", ""}, true, false, true},
         Terminal{"ColorTermTrueColor", {{"COLORTERM", "truecolor"}}, {"", ""}, false, true, false},
         Terminal{"DirectTerm", {{"TERM", "xterm-direct"}}, {"", ""}, false, true, false},
         Terminal{"LinuxConsole", {{"TERM", "linux"}}, {"", ""}, false, false, false}),
     [](const ::testing::TestParamInfo<Terminal>& info) { return std::string(info.param.name); });
+
+// Once the query is answered or its time is up, ESC P typed in line entry is Alt+P, and the
+// name typed after it at once is kept, not swallowed as the rest of an answer.
+TEST(ColourAnswersOver, LeaveEscPToTheKeys) {
+    const std::string psave = "\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\r";
+    for (const TerminalAnswers& answers :
+         {TerminalAnswers{"\x1bP1$r0;38:2::12:34:56m\x1b\\", kAttributes}, TerminalAnswers{}}) {
+        char folder[] = "/tmp/krombix-answers.XXXXXX";
+        ASSERT_NE(::mkdtemp(folder), nullptr);
+        PtyScript script;
+        script.folder = folder;
+        // The end of "name of MAP file to save as?", whose words are drawn one by one.
+        script.steps = {{"", psave}, {"as?", "\x1bPab.map\r"}};
+        // Past the query's time, so that a silent terminal's query is over too.
+        // The save's tones load SDL's audio libraries, which keep what they allocate.
+        const PtyRun run = runEditorOnPty({{"ASAN_OPTIONS", "detect_leaks=0"}}, answers,
+                                          milliseconds(600), script);
+        const std::string saved = std::string(folder) + "/ab.map";
+        EXPECT_EQ(::access(saved.c_str(), F_OK), 0)
+            << "the name was swallowed; answers "
+            << ::testing::PrintToString(answers.toStatusRequest);
+        EXPECT_EQ(run.exitStatus, 0);
+        std::filesystem::remove_all(folder);
+    }
+}
+
+// A terminal that reads but never answers: once the query's time is up, the editor sleeps until
+// a key comes. Spinning, it would take about 100 ticks a second; idle, none.
+TEST(ColourAnswersNever, LeaveTheEditorIdle) {
+    PtyScript script;
+    script.measureIdle = milliseconds(2000);
+    const PtyRun run = runEditorOnPty({}, {}, milliseconds(700), script);
+    EXPECT_GE(run.idleTicks, 0);
+    ::testing::Test::RecordProperty("idleTicks", static_cast<int>(run.idleTicks));
+    EXPECT_LE(run.idleTicks, 2) << "processor ticks over 2 s of idling";
+    EXPECT_EQ(run.exitStatus, 0);
+}
 
 }  // namespace
 }  // namespace krombix::testing

@@ -56,7 +56,7 @@ TEST(ColourQuery, EndsAtTheAttributesAnswerOrTheTimeout) {
 
     ColourQuery unasked;
     EXPECT_EQ(unasked.depth(late), std::nullopt);
-    EXPECT_EQ(unasked.deadline(), std::nullopt);
+    EXPECT_EQ(unasked.deadline(start), std::nullopt);
 
     ColourQuery direct;
     direct.sent(start);
@@ -65,6 +65,7 @@ TEST(ColourQuery, EndsAtTheAttributesAnswerOrTheTimeout) {
     direct.take("\x1b[?62;22c");
     EXPECT_EQ(direct.depth(start), ColourDepth::Direct);
     EXPECT_FALSE(direct.waiting(start));
+    EXPECT_EQ(direct.deadline(start), std::nullopt);
 
     ColourQuery attributesOnly;
     attributesOnly.sent(start);
@@ -76,7 +77,8 @@ TEST(ColourQuery, EndsAtTheAttributesAnswerOrTheTimeout) {
 
     ColourQuery silent;
     silent.sent(start);
-    EXPECT_EQ(silent.deadline(), late);
+    EXPECT_EQ(silent.deadline(start), late);
+    EXPECT_EQ(silent.deadline(late), std::nullopt) << "past, it would make every wait end at once";
     EXPECT_TRUE(silent.waiting(late - milliseconds(1)));
     EXPECT_EQ(silent.depth(late - milliseconds(1)), std::nullopt);
     EXPECT_EQ(silent.depth(late), ColourDepth::Indexed256);

@@ -1,14 +1,16 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The editor run in a real terminal (a tmux pane): frame, colours, keys, the small-terminal
 # message, resizing, 256 colours and 24-bit colour without COLORTERM, and the terminal handed
-# back after Esc, signals, a stop and Ctrl+C; typed names that code page 437 cannot hold, files
-# that never end, no library chatter left on the terminal, and saves that a signal meets during
-# their tones.
+# back after Esc, signals, a stop (caught or not) and Ctrl+C; typed names that code page 437
+# cannot hold, files that never end, no library chatter left on the terminal, saves that a
+# signal meets during their tones, a file-size limit below a palette's size, too few
+# descriptors, and standard output closed.
 # Skipped (exit status 77) where tmux is missing.
 if(TARGET krombix)
     foreach(case frame small_terminal resize indexed_colours direct_term terminfo_rgb suspend
                  sigterm sighup sigsegv break typed_names endless_files library_chatter
-                 save_sigterm save_sighup save_sigint save_sigquit save_in_place_sigterm)
+                 save_sigterm save_sighup save_sigint save_sigquit save_in_place_sigterm
+                 file_size_limit stop_and_fg few_descriptors closed_stdout)
         add_test(NAME terminal_e2e_${case}
                  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e_tmux.sh $<TARGET_FILE:krombix> ${case})
         # Timed keys and signals: run alone, so a loaded machine cannot make them flaky.
@@ -18,7 +20,7 @@ if(TARGET krombix)
     # Trying the window loads system libraries (D-Bus) that leak, and so do SDL's audio
     # libraries that the first tone loads; see the window's tests.
     set_tests_properties(terminal_e2e_library_chatter terminal_e2e_typed_names
-                         terminal_e2e_endless_files PROPERTIES
+                         terminal_e2e_endless_files terminal_e2e_file_size_limit PROPERTIES
                          ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     # Tones on SDL's disk audio driver, searched by the window tests' analysis tool.
     if(KROMBIX_WITH_SDL)

@@ -6,7 +6,8 @@
 #   case: frame | small_terminal | resize | indexed_colours | direct_term | terminfo_rgb | suspend
 #         | sigterm | sighup | sigsegv | break | typed_names | endless_files | library_chatter
 #         | save_sigterm | save_sighup | save_sigint | save_sigquit | save_in_place_sigterm
-#         | tones | tones_over_ssh
+#         | file_size_limit | stop_and_fg | few_descriptors | closed_stdout | tones
+#         | tones_over_ssh
 # Exit status 77 means skipped (tmux or perl missing).
 set -u
 
@@ -29,6 +30,8 @@ colour_term="COLORTERM=truecolor"
 extra_unset=""
 term=xterm-256color
 extra_environment=""
+limits=true         # ulimit settings for the editor alone
+error_redirect=true # where the editor's standard error goes, when not to the pane
 
 tmx() { tmux -f /dev/null -L "$socket" "$@"; }
 cleanup() {
@@ -52,7 +55,7 @@ start_editor() {
     cat >"$work/run.sh" <<RUN
 ulimit -c 0
 cd "$work/files"
-sh -c 'echo \$\$ > "$work/pid"; exec "\$0"' "$binary"
+sh -c 'echo \$\$ > "$work/pid"; $error_redirect; $limits; exec "\$0"' "$binary"
 status=\$?
 stty -a > "$work/stty" 2>&1
 echo \$status > "$work/status.tmp" && mv "$work/status.tmp" "$work/status"
@@ -227,13 +230,15 @@ case_sigsegv() {
 
 alternate_screen_is() { [ "$(tmx display-message -p -t e2e '#{alternate_on}')" = "$1" ]; }
 
-# Stopped, the editor lends the terminal back in its normal state; continued, it takes it again
-# and draws the whole screen anew. A stop needs a shell with job control (without one the
+# Stopped, the editor lends the terminal back in its normal state, its title included; continued,
+# it takes it again and draws the whole screen anew. A stop needs a shell with job control (without one the
 # process group is orphaned and the kernel ignores stops); readline is off so that the shell
 # leaves the terminal settings alone while it waits.
 case_suspend() {
+    colour_term=""
     start_editor 80 30 with_job_control
     wait_for_frame || return
+    wait_until "the title to say the colours are approximated" title_says_approximated || return
     local tty
     tty=$(tmx display-message -p -t e2e '#{pane_tty}')
     kill -TSTP "$(cat "$work/pid")"
@@ -245,9 +250,11 @@ case_suspend() {
     wait_until "the full screen again" alternate_screen_is 1 || return
     wait_for_frame || return
     expect_cells 19 1 "└─"
+    title_says_approximated || fail "the title was not set again: $(pane_title)"
     tmx send-keys -t e2e Escape
     expect_status 0
     expect_terminal_restored
+    title_says_approximated && fail "the title was not given back: $(pane_title)"
 }
 
 pane_title() { tmx display-message -p -t e2e '#{pane_title}'; }
@@ -507,6 +514,98 @@ case_save_sigquit() { save_signal QUIT 131; }
 case_save_in_place_sigterm() { save_signal TERM 143 in_place; }
 
 
+# Under a file-size limit below a palette's 1,792 bytes, a save fails as on a full disk: the old
+# file is kept, no new file is left beside it, and the editor goes on.
+case_file_size_limit() {
+    limits="ulimit -f 1"
+    start_editor 80 30
+    old_palette >"$work/files/saved.map"
+    wait_for_frame || return
+    run_file_command 7 "saved.map" || return
+    dismiss_failure "UNABLE TO WRITE FILE TO DISK - HIT ANY KEY" 7 || return
+    cmp -s "$work/files/saved.map" <(old_palette) || fail "the old file was changed"
+    [ "$(folder_listing)" = "saved.map" ] || fail "the folder holds: $(folder_listing | tr '\n' ' ')"
+    tmx send-keys -t e2e Up
+    wait_until "red stepped to 1" cells_equal 4 27 " 1 " || return
+    tmx send-keys -t e2e Escape
+    expect_status 0
+    expect_terminal_restored
+}
+
+terminal_is_raw() {
+    stty -a -F "$1" | grep -qE '(^|[[:space:]])-icanon([[:space:]]|$)' &&
+        stty -a -F "$1" | grep -qE '(^|[[:space:]])-echo([[:space:]]|$)'
+}
+
+# Stopped by SIGSTOP, which cannot be caught, the editor cannot hand the terminal back, and the
+# shell takes it for itself in its own settings. Continued by fg, the editor takes it back
+# whole: raw mode (a key acts without Enter), the alternate screen, the whole screen drawn
+# again, and the title set once more without being pushed twice. The whole job is stopped so
+# that the shell sees the stop, as it does when the editor is its own child.
+case_stop_and_fg() {
+    colour_term=""
+    start_editor 80 30 with_job_control
+    wait_for_frame || return
+    wait_until "the title to say the colours are approximated" title_says_approximated || return
+    local tty job
+    tty=$(tmx display-message -p -t e2e '#{pane_tty}')
+    job=$(sed 's/.*) //' "/proc/$(cat "$work/pid")/stat" | cut -d ' ' -f 3)  # its process group
+    kill -STOP -- "-$job"
+    wait_until "the shell to report the stop" screen_contains "Stopped" || return
+    wait_until "the shell's own settings" eval '! terminal_is_raw "$tty"' || return
+    tmx send-keys -t e2e "fg" Enter
+    wait_until "the whole screen drawn again" cells_equal 1 1 "┌───" || return
+    wait_for_frame || return
+    terminal_is_raw "$tty" || fail "the terminal is not in raw mode again: $(stty -a -F "$tty" | tr '\n' ' ')"
+    alternate_screen_is 1 || fail "not in the alternate screen again"
+    tmx send-keys -t e2e Up
+    wait_until "red stepped to 1 without Enter" cells_equal 4 27 " 1 " || return
+    tmx send-keys -t e2e Escape
+    expect_status 0
+    expect_terminal_restored
+    title_says_approximated && fail "the title was not given back: $(pane_title)"
+}
+
+# With too few descriptors for what the editor needs to give the terminal back on a signal (the
+# two wake pipes, beside the standard streams and the kept standard error), it says so on
+# standard error and ends without touching the terminal; with just enough, SIGTERM ends it
+# through its end steps.
+case_few_descriptors() {
+    local limit
+    error_redirect="exec 2>$work/errors"
+    for limit in 5 6 7; do
+        limits="ulimit -n $limit"
+        rm -f "$work/status" "$work/errors"
+        start_editor 80 30
+        expect_status 1
+        grep -q "Too many open files" "$work/errors" ||
+            fail "ulimit -n $limit: standard error holds '$(cat "$work/errors")'"
+        grep -qE '(^|[[:space:]])icanon([[:space:]]|$)' "$work/stty" ||
+            fail "ulimit -n $limit: the terminal was left in raw mode"
+        [ -z "$(screen_text | tr -d ' \n')" ] || fail "ulimit -n $limit: the pane shows $(screen_text | tr -s ' \n' ' ')"
+        tmx kill-server >/dev/null 2>&1
+    done
+    # The sanitizers need descriptors of their own for their checks.
+    limits="ulimit -n 8"
+    grep -q __asan_init "$binary" && limits="ulimit -n 16"
+    rm -f "$work/status"
+    start_editor 80 30
+    wait_for_frame || return
+    kill -TERM "$(cat "$work/pid")"
+    expect_status 143
+    expect_terminal_restored
+}
+
+# Started on a terminal with standard output closed, the editor has no terminal to draw on: as
+# with no display at all, it leaves the terminal alone and ends with status 0.
+case_closed_stdout() {
+    error_redirect="exec >&-"
+    start_editor 80 30
+    expect_status 0
+    grep -qE '(^|[[:space:]])icanon([[:space:]]|$)' "$work/stty" || fail "the terminal was left in raw mode"
+    [ -z "$(screen_text | tr -d ' \n')" ] || fail "the pane shows $(screen_text | tr -s ' \n' ' ')"
+}
+
 sdl_mapped() { grep -q libSDL2 "/proc/$(cat "$work/pid")/maps"; }
 
 # psave, a file name, Enter: the nine success tones.
@@ -558,7 +657,7 @@ case "$case_name" in
     frame | small_terminal | resize | indexed_colours | direct_term | terminfo_rgb | suspend \
         | sigterm | sighup | sigsegv | break | typed_names | endless_files | library_chatter \
         | save_sigterm | save_sighup | save_sigint | save_sigquit | save_in_place_sigterm \
-        | tones | tones_over_ssh)
+        | file_size_limit | stop_and_fg | few_descriptors | closed_stdout | tones | tones_over_ssh)
         "case_$case_name"
         ;;
     *) echo "unknown case $case_name"; exit 2 ;;

@@ -191,44 +191,94 @@ TEST(KeyDecoderTest, EndlessSequenceIsNotHeldForever) {
     EXPECT_EQ(decoder.poll(kStart), ordinaryKey('x'));
 }
 
-// The terminal's answers to the colour query, with keys typed around them.
-TEST(KeyDecoderReplies, AreSetAsideWholeAndNeverBecomeKeys) {
-    const std::string status = "\x1bP1$r0;38:2::12:34:56m\x1b\\";
-    const std::string attributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+// The terminal's answers to the colour query, awaited until kRepliesDue, with keys typed around
+// them.
+constexpr Instant kRepliesDue = kStart + milliseconds(500);
+const std::string kStatus = "\x1bP1$r0;38:2::12:34:56m\x1b\\";
+// A VT101's attributes: the 0 in them would open the zero-out question as a key.
+const std::string kAttributes = "\x1b[?1;0c";
+
+KeyDecoder awaitingDecoder() {
     KeyDecoder decoder;
-    decoder.feed("a" + status + "b" + attributes + "\x1b[A", kStart);
+    decoder.awaitReplies(kRepliesDue);
+    return decoder;
+}
+
+std::vector<Key> pollAll(KeyDecoder& decoder, Instant now) {
     std::vector<Key> keys;
-    while (const auto key = decoder.poll(kStart)) keys.push_back(*key);
-    EXPECT_EQ(keys, (std::vector<Key>{ordinaryKey('a'), ordinaryKey('b'), extendedKey(scan::kUp)}));
-    EXPECT_EQ(decoder.takeReply(), status);
-    EXPECT_EQ(decoder.takeReply(), attributes);
+    while (const auto key = decoder.poll(now)) keys.push_back(*key);
+    return keys;
+}
+
+TEST(KeyDecoderReplies, AreSetAsideWholeAndNeverBecomeKeys) {
+    KeyDecoder decoder = awaitingDecoder();
+    decoder.feed("a" + kStatus + "b" + kAttributes + "\x1b[A", kStart);
+    EXPECT_EQ(pollAll(decoder, kStart),
+              (std::vector<Key>{ordinaryKey('a'), ordinaryKey('b'), extendedKey(scan::kUp)}));
+    EXPECT_EQ(decoder.takeReply(), kStatus);
+    EXPECT_EQ(decoder.takeReply(), kAttributes);
     EXPECT_EQ(decoder.takeReply(), std::nullopt);
 }
 
-TEST(KeyDecoderReplies, SplitAcrossReadsIsOneReply) {
-    const std::string status = "\x1bP1$r38;2;12;34;56m\x1b\\";
-    for (std::size_t split = 1; split < status.size(); ++split) {
-        KeyDecoder decoder;
-        decoder.feed(status.substr(0, split), kStart);
-        EXPECT_EQ(decoder.poll(kStart + milliseconds(10)), std::nullopt) << split;
-        decoder.feed(status.substr(split) + "x", kStart + milliseconds(20));
-        EXPECT_EQ(decoder.poll(kStart + milliseconds(20)), ordinaryKey('x')) << split;
-        EXPECT_EQ(decoder.takeReply(), status) << split;
+// A slow link splits an answer anywhere, for longer than a key's sequence may take.
+TEST(KeyDecoderReplies, SplitAnswerHoldsTheKeysUntilItEnds) {
+    for (const std::string& answer : {kStatus, kAttributes}) {
+        for (std::size_t split = 1; split < answer.size(); ++split) {
+            KeyDecoder decoder = awaitingDecoder();
+            decoder.feed(answer.substr(0, split), kStart);
+            EXPECT_EQ(decoder.poll(kStart + milliseconds(80)), std::nullopt) << answer << split;
+            EXPECT_EQ(decoder.sequenceDeadline(), kRepliesDue) << "held until the deadline";
+            decoder.feed(answer.substr(split) + "x", kStart + milliseconds(80));
+            EXPECT_EQ(pollAll(decoder, kStart + milliseconds(80)),
+                      std::vector<Key>{ordinaryKey('x')})
+                << ::testing::PrintToString(answer) << " split at " << split;
+            EXPECT_EQ(decoder.takeReply(), answer) << split;
+        }
     }
 }
 
-TEST(KeyDecoderReplies, AloneEscPIsAltPAndAnUnendedStringIsDropped) {
-    EXPECT_EQ(decodeAll("\x1bP"), std::vector<Key>{extendedKey(25)});
-
-    KeyDecoder decoder;
-    decoder.feed("\x1bP1$r0m", kStart);
+TEST(KeyDecoderReplies, AnswerUnfinishedAtTheDeadlineIsDroppedAndTypingGoesOn) {
+    for (const char* unfinished : {"\x1bP1$r0m", "\x1b[?1;0"}) {
+        KeyDecoder decoder = awaitingDecoder();
+        decoder.feed(unfinished, kStart);
+        EXPECT_EQ(decoder.poll(kRepliesDue - milliseconds(1)), std::nullopt);
+        EXPECT_EQ(decoder.poll(kRepliesDue), std::nullopt) << unfinished;
+        EXPECT_EQ(decoder.sequenceDeadline(), std::nullopt);
+        EXPECT_EQ(decoder.takeReply(), std::nullopt);
+        decoder.feed("y", kRepliesDue);
+        EXPECT_EQ(decoder.poll(kRepliesDue), ordinaryKey('y'));
+    }
+    // What could begin an answer but is a key gives its key at the deadline.
+    KeyDecoder decoder = awaitingDecoder();
+    decoder.feed("\x1b", kStart);
     EXPECT_EQ(decoder.poll(kLater), std::nullopt);
-    EXPECT_EQ(decoder.takeReply(), std::nullopt);
-    decoder.feed("y", kLater);
-    EXPECT_EQ(decoder.poll(kLater), ordinaryKey('y')) << "typing goes on after it";
-    // A key's sequence inside cuts the string short and is decoded itself.
-    EXPECT_EQ(decodeAll("\x1bP1$\x1b[Az"),
-              (std::vector<Key>{extendedKey(scan::kUp), ordinaryKey('z')}));
+    EXPECT_EQ(decoder.poll(kRepliesDue), ordinaryKey(27));
+    // A key's sequence inside a string cuts it short and is decoded itself.
+    KeyDecoder cut = awaitingDecoder();
+    cut.feed("\x1bP1$\x1b[Az", kStart);
+    EXPECT_EQ(pollAll(cut, kStart), (std::vector<Key>{extendedKey(scan::kUp), ordinaryKey('z')}));
+}
+
+// Once the attributes have come or the deadline has passed, and when nothing was asked, what a
+// user types or pastes is keys, however much follows at once.
+TEST(KeyDecoderReplies, AfterTheAttributesOrTheDeadlineNothingIsAnAnswer) {
+    const std::vector<Key> altPThenAb{extendedKey(25), ordinaryKey('a'), ordinaryKey('b')};
+    KeyDecoder answered = awaitingDecoder();
+    answered.feed(kAttributes + "\x1bPab", kStart);
+    EXPECT_EQ(pollAll(answered, kStart), altPThenAb);
+    EXPECT_EQ(answered.takeReply(), kAttributes);
+
+    KeyDecoder expired = awaitingDecoder();
+    expired.feed("\x1bPab\x1b[?62c", kRepliesDue);
+    EXPECT_EQ(pollAll(expired, kRepliesDue), altPThenAb);
+    EXPECT_EQ(expired.takeReply(), std::nullopt);
+
+    KeyDecoder unasked;
+    unasked.feed("\x1bP1$r0m", kStart);
+    EXPECT_EQ(pollAll(unasked, kStart),
+              (std::vector<Key>{extendedKey(25), ordinaryKey('1'), ordinaryKey('$'),
+                                ordinaryKey('r'), ordinaryKey('0'), ordinaryKey('m')}));
+    EXPECT_EQ(decodeAll("\x1bP"), std::vector<Key>{extendedKey(25)});
 }
 
 }  // namespace

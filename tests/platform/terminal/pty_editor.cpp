@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <deque>
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 namespace krombix::testing {
 
@@ -20,7 +23,8 @@ constexpr std::string_view kStatusRequest = "\x1bP$qm\x1b\\";
 constexpr std::string_view kAttributesRequest = "\x1b[c";
 constexpr auto kGiveUp = std::chrono::seconds(10);
 
-[[noreturn]] void runEditor(const std::vector<std::pair<std::string, std::string>>& environment) {
+[[noreturn]] void runEditor(const std::vector<std::pair<std::string, std::string>>& environment,
+                            const std::string& folder) {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "COLORTERM", "SSH_CONNECTION", "SSH_TTY",
                              "TERMINFO", "TERMINFO_DIRS"}) {
         ::unsetenv(name);
@@ -28,6 +32,7 @@ constexpr auto kGiveUp = std::chrono::seconds(10);
     ::setenv("HOME", "/nonexistent", 1);
     ::setenv("TERM", "xterm-256color", 1);
     for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
     ::execl(KROMBIX_BINARY, KROMBIX_BINARY, static_cast<char*>(nullptr));
     ::_exit(127);
 }
@@ -40,21 +45,64 @@ void writeAll(int descriptor, std::string_view bytes) {
     }
 }
 
+// User and system time of the process so far, in clock ticks (fields 14 and 15 of its stat).
+long processorTicks(pid_t process) {
+    std::ifstream file("/proc/" + std::to_string(process) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(nameEnd + 2));
+    std::string field;
+    long user = 0, system = 0;
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index == 14) user = std::stol(field);
+        if (index == 15) system = std::stol(field);
+    }
+    return user + system;
+}
+
+// Bytes to write at their time: an answer's pieces, the pauses between them kept.
+struct Writes {
+    std::deque<std::pair<Clock::time_point, std::string>> due;
+
+    void answer(std::string_view bytes) {
+        auto at = due.empty() ? Clock::now() : std::max(Clock::now(), due.back().first);
+        for (;;) {
+            const std::size_t pause = bytes.find(kAnswerPause);
+            due.emplace_back(at, std::string(bytes.substr(0, pause)));
+            if (pause == std::string_view::npos) return;
+            bytes.remove_prefix(pause + 1);
+            at += kAnswerPauseLength;
+        }
+    }
+
+    void writeDue(int descriptor) {
+        while (!due.empty() && due.front().first <= Clock::now()) {
+            writeAll(descriptor, due.front().second);
+            due.pop_front();
+        }
+    }
+};
+
 }  // namespace
 
 PtyRun runEditorOnPty(const std::vector<std::pair<std::string, std::string>>& environment,
-                      const TerminalAnswers& answers, std::chrono::milliseconds settle) {
+                      const TerminalAnswers& answers, std::chrono::milliseconds settle,
+                      const PtyScript& script) {
     winsize size{};
     size.ws_row = 30;
     size.ws_col = 80;
     int master = -1;
     const pid_t child = ::forkpty(&master, nullptr, nullptr, &size);
     if (child < 0) return {};
-    if (child == 0) runEditor(environment);
+    if (child == 0) runEditor(environment, script.folder);
 
     PtyRun run;
+    Writes writes;
     bool statusAnswered = false, attributesAnswered = false, escPressed = false;
-    std::optional<Clock::time_point> framed;
+    std::optional<Clock::time_point> framed, idleFrom;
+    long ticksBefore = 0;
+    std::size_t step = 0, stepOutput = 0;
     const auto start = Clock::now();
     int status = 0;
     while (Clock::now() - start < kGiveUp) {
@@ -70,14 +118,34 @@ PtyRun runEditorOnPty(const std::vector<std::pair<std::string, std::string>>& en
         }
         if (!statusAnswered && run.output.find(kStatusRequest) != std::string::npos) {
             statusAnswered = true;
-            writeAll(master, answers.toStatusRequest);
+            writes.answer(answers.toStatusRequest);
         }
         if (!attributesAnswered && run.output.find(kAttributesRequest) != std::string::npos) {
             attributesAnswered = true;
-            writeAll(master, answers.toAttributesRequest);
+            writes.answer(answers.toAttributesRequest);
         }
+        writes.writeDue(master);
         if (!framed && run.output.find(kFrameCorner) != std::string::npos) framed = Clock::now();
-        if (framed && !escPressed && Clock::now() - *framed >= settle) {
+        if (!framed || Clock::now() - *framed < settle) continue;
+        if (script.measureIdle.count() > 0 && run.idleTicks < 0) {
+            if (!idleFrom) {
+                idleFrom = Clock::now();
+                ticksBefore = processorTicks(child);
+            } else if (Clock::now() - *idleFrom >= script.measureIdle) {
+                run.idleTicks = processorTicks(child) - ticksBefore;
+                stepOutput = run.output.size();
+            }
+            continue;
+        }
+        if (step < script.steps.size()) {
+            const TypedStep& next = script.steps[step];
+            if (run.output.find(next.after, stepOutput) == std::string::npos) continue;
+            writeAll(master, next.bytes);
+            stepOutput = run.output.size();
+            ++step;
+            continue;
+        }
+        if (!escPressed) {
             escPressed = true;
             writeAll(master, "\x1b");
         }
