@@ -53,7 +53,9 @@ double medianMilliseconds(std::vector<double> seconds) {
     return seconds.empty() ? 0 : seconds[seconds.size() / 2] * 1000;
 }
 
-void flameToMapFiles(benchmark::State& state, bool floorOnly) {
+// The conversion and its floor alternate, so that both meet the same state of a shared,
+// noisy machine; each iteration's time is the conversion's.
+void BM_FlamePalettesToMapFiles(benchmark::State& state) {
     if (!std::filesystem::exists(kFlamePalettes)) {
         state.SkipWithError("no flame palettes: flam3-palette is not installed");
         return;
@@ -67,33 +69,33 @@ void flameToMapFiles(benchmark::State& state, bool floorOnly) {
         maps.push_back(writePalette(PaletteFormat::map, palette));
     }
     const auto names = mapNames(folder, maps.size());
-    std::vector<double> times;
+    std::vector<double> conversions, floors;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         const std::string bytes = readInputFile(fileSystem, kFlamePalettes);
-        if (floorOnly) {
-            benchmark::DoNotOptimize(bytes.data());
-            for (std::size_t i = 0; i < maps.size(); ++i) writeFile(names[i], maps[i]);
-        } else {
-            const auto palettes = readPalettes(PaletteFormat::flame, bytes);
-            for (std::size_t i = 0; i < palettes.size(); ++i) {
-                writeFile(names[i], writePalette(PaletteFormat::map, palettes[i]));
-            }
+        const auto palettes = readPalettes(PaletteFormat::flame, bytes);
+        for (std::size_t i = 0; i < palettes.size(); ++i) {
+            writeFile(names[i], writePalette(PaletteFormat::map, palettes[i]));
         }
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        times.push_back(took.count());
+        const std::chrono::duration<double> converted = std::chrono::steady_clock::now() - start;
+
+        start = std::chrono::steady_clock::now();
+        const std::string again = readInputFile(fileSystem, kFlamePalettes);
+        benchmark::DoNotOptimize(again.data());
+        for (std::size_t i = 0; i < maps.size(); ++i) writeFile(names[i], maps[i]);
+        const std::chrono::duration<double> floor = std::chrono::steady_clock::now() - start;
+
+        state.SetIterationTime(converted.count());
+        conversions.push_back(converted.count());
+        floors.push_back(floor.count());
     }
-    state.counters["median_ms"] = medianMilliseconds(times);
+    const double median = medianMilliseconds(conversions);
+    const double floorMedian = medianMilliseconds(floors);
+    state.counters["median_ms"] = median;
+    state.counters["floor_median_ms"] = floorMedian;
+    state.counters["times_floor"] = floorMedian > 0 ? median / floorMedian : 0;
     state.counters["files"] = static_cast<double>(maps.size());
     std::filesystem::remove_all(folder);
-}
-
-void BM_FlamePalettesToMapFiles(benchmark::State& state) {
-    flameToMapFiles(state, false);
-}
-void BM_FlamePalettesToMapFiles_Floor(benchmark::State& state) {
-    flameToMapFiles(state, true);
 }
 
 }  // namespace
@@ -101,10 +103,6 @@ void BM_FlamePalettesToMapFiles_Floor(benchmark::State& state) {
 BENCHMARK(BM_FlamePalettesToMapFiles)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
-BENCHMARK(BM_FlamePalettesToMapFiles_Floor)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
+    ->Iterations(40);
 
 }  // namespace krombix::bench

@@ -45,8 +45,8 @@ row "terminal bytes, one menu move (most)" "<= 100 B" "$(figure BM_TerminalBytes
 row "terminal bytes, full repaint of the grid" "-" "$(figure BM_TerminalBytes_DirectColour repaint_B) B"
 row "load a 256-line MAP file (median)" "<= 100 us" "$(figure BM_LoadMapFile median_us) us"
 row "save a 256-line MAP file (median)" "<= 100 us" "$(figure BM_SaveMapFile median_us) us"
-row "701 flame palettes to MAP files (median)" "-" "$(figure 'BM_FlamePalettesToMapFiles/' median_ms) ms"
-row "  floor: read the file, write the same bytes" "-" "$(figure BM_FlamePalettesToMapFiles_Floor median_ms) ms"
+row "701 flame palettes to MAP files (median)" "-" \
+    "$(figure BM_FlamePalettesToMapFiles median_ms) ms (floor, the same bytes read and written: $(figure BM_FlamePalettesToMapFiles floor_median_ms) ms)"
 
 # The save beside its floor, alternated in one run: on tmpfs, write + rename of the same bytes;
 # on the disk under the project, with the two flushes (the file, then the folder) as well.

@@ -2,6 +2,7 @@
 #include "formats/flame_palette.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "formats/palette_text.h"
@@ -12,23 +13,32 @@ namespace krombix {
 
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+constexpr signed char kBlank = -2;
+constexpr signed char kOther = -1;
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+// Each byte's value as a hexadecimal digit, or what else it is: the data runs to megabytes.
+constexpr std::array<signed char, 256> kDigitValues = [] {
+    std::array<signed char, 256> values{};
+    values.fill(kOther);
+    for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<signed char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) values[c] = static_cast<signed char>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c) values[c] = static_cast<signed char>(c - 'A' + 10);
+    for (char c : {' ', '\t', '\n', '\r'}) values[static_cast<unsigned char>(c)] = kBlank;
+    return values;
+}();
+
+int hexDigit(char c) {
+    return kDigitValues[static_cast<unsigned char>(c)];
 }
 
 // The hexadecimal digits of a palette's data, blanks and line ends left out.
 std::string digitsOf(std::string_view data, std::size_t line) {
     std::string digits;
+    digits.reserve(data.size());
     for (char c : data) {
-        if (isSpace(c)) continue;
-        if (hexDigit(c) < 0) {
+        const int value = hexDigit(c);
+        if (value == kBlank) continue;
+        if (value < 0) {
             raiseFormatError(atLine(line) + "'" + std::string(1, c) +
                              "' in a palette's data is no hexadecimal digit");
         }

@@ -64,9 +64,14 @@ std::string decodeEntities(std::string_view text) {
     static constexpr std::array<std::pair<std::string_view, char>, 5> kNamed{
         {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}}};
     std::string out;
+    out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        const std::size_t end = text[i] == '&' ? text.find(';', i) : std::string_view::npos;
+        const std::size_t amp = text.find('&', i);
+        out.append(text.substr(i, amp - i));
+        if (amp == std::string_view::npos) break;
+        i = amp;
+        const std::size_t end = text.find(';', i);
         if (end == std::string_view::npos || end - i > 10) {
             out += text[i++];
             continue;
