@@ -13,7 +13,7 @@ Console::Console(Machine& machine, EndSteps& endSteps)
     : machine_(machine),
       display_(std::make_unique<VgaDisplay>(machine)),
       grid_(std::make_unique<TextGrid>(*display_)),
-      tones_(std::make_unique<TonePlayer>(machine, endSteps)),
+      tones_(std::make_unique<TonePlayer>(machine, *display_, endSteps)),
       keyboard_(std::make_unique<Keyboard>(machine, *display_, *grid_, *tones_, endSteps)),
       endSteps_(endSteps) {
     endSteps.add([tones = tones_.get()] { tones->stop(); });

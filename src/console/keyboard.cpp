@@ -50,11 +50,15 @@ std::string Keyboard::readLine() {
         const Key key = nextEntryKey(edit);
         const EntryKey action = entryKeyOf(key);
         if (action == EntryKey::Enter) break;
-        if (action == EntryKey::Break) breakProgram();
+        if (action == EntryKey::Break) {
+            display_.hideCursorMark();
+            breakProgram();
+        }
         if (!apply(edit, action, key)) tones_.beep();
         redraw(layout, shown, edit.text());
         shown = edit.text();
     }
+    display_.hideCursorMark();
     const EntryLayout::Position end = layout.endOf(edit.text().size());
     grid_.placeCursor(end.row, end.column);
     grid_.endLine();
@@ -70,12 +74,15 @@ Key Keyboard::waitForKey() {
     }
 }
 
+// The mark shows only while the entry waits. It stays up while a key is handled, so that a key
+// that changes nothing presents nothing.
 Key Keyboard::nextEntryKey(const LineEdit& edit) {
-    if (const std::optional<Key> key = machine_.nextKey()) return *key;
+    if (const std::optional<Key> key = machine_.nextKey()) {
+        display_.hideCursorMark();
+        return *key;
+    }
     display_.showCursorMark(grid_.row(), grid_.column(), edit.insertMode(), grid_.textColour());
-    const Key key = waitForKey();
-    display_.hideCursorMark();
-    return key;
+    return waitForKey();
 }
 
 bool Keyboard::apply(LineEdit& edit, EntryKey action, const Key& key) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "console/end_request.h"
+#include "console/vga_display.h"
 #include "services/failure.h"
 
 namespace krombix {
@@ -25,8 +26,8 @@ Instant ticksToDuration(double ticks) {
     return Instant{std::llround(ticks * kNanosecondsPerTick)};
 }
 
-TonePlayer::TonePlayer(Machine& machine, EndSteps& endSteps)
-    : machine_(machine), endSteps_(endSteps) {}
+TonePlayer::TonePlayer(Machine& machine, VgaDisplay& display, EndSteps& endSteps)
+    : machine_(machine), display_(display), endSteps_(endSteps) {}
 
 void TonePlayer::tone(int frequency, float durationTicks) {
     // Written so that NaN fails as well.
@@ -37,13 +38,13 @@ void TonePlayer::tone(int frequency, float durationTicks) {
         stop();
         return;
     }
-    waitForSoundingTone();
+    const Instant start = waitForSoundingTone();
     if (frequency != 0 && !isSoundingFrequency(frequency)) {
         raiseFailure(error::kIllegalFunctionCall);
     }
     const Instant duration = ticksToDuration(durationTicks);
     machine_.startTone(frequency, duration);
-    toneEnds_ = machine_.now() + duration;
+    toneEnds_ = start + duration;
 }
 
 void TonePlayer::beep() {
@@ -60,10 +61,17 @@ bool TonePlayer::sounding() const {
     return toneEnds_ && machine_.now() < *toneEnds_;
 }
 
-void TonePlayer::waitForSoundingTone() {
-    if (sounding()) machine_.sleepUntil(*toneEnds_);
+Instant TonePlayer::waitForSoundingTone() {
+    std::optional<Instant> ended;
+    if (sounding()) {
+        // Every write to the emulated screen shows at once, so nothing waits unshown.
+        display_.presentTo(machine_);
+        machine_.sleepUntil(*toneEnds_);
+        ended = toneEnds_;
+    }
     endIfRequested(machine_, endSteps_);
     toneEnds_.reset();
+    return ended.value_or(machine_.now());
 }
 
 }  // namespace krombix

@@ -8,6 +8,8 @@
 
 namespace krombix {
 
+class VgaDisplay;
+
 // One clock tick of the PC timer: 65536 / 1193180 s, about 54.9 ms.
 Instant ticksToDuration(double ticks);
 
@@ -15,8 +17,9 @@ Instant ticksToDuration(double ticks);
 // starts, and returns at once. The machine ends each tone by itself when its time is up.
 class TonePlayer {
 public:
-    // The end steps run when the program is asked to end while a tone is awaited.
-    TonePlayer(Machine& machine, EndSteps& endSteps);
+    // The end steps run when the program is asked to end while a tone is awaited. What is drawn
+    // on the display shows before every wait for a tone.
+    TonePlayer(Machine& machine, VgaDisplay& display, EndSteps& endSteps);
 
     // 37..32767 Hz sounds, 0 is a silent pause; a duration of 0 stops a sounding tone.
     // Bad durations raise failure 5 at once, bad frequencies after the tone before has ended.
@@ -29,9 +32,12 @@ public:
     bool sounding() const;
 
 private:
-    void waitForSoundingTone();
+    // The instant the next tone starts: where the sounding one ends, however late the wait
+    // returned, so that a run of tones keeps its own time and late wake-ups do not add up.
+    Instant waitForSoundingTone();
 
     Machine& machine_;
+    VgaDisplay& display_;
     EndSteps& endSteps_;
     std::optional<Instant> toneEnds_;
 };

@@ -158,9 +158,12 @@ void VgaDisplay::scrollUp(int firstRow, int lastRow) {
 }
 
 void VgaDisplay::showCursorMark(int row, int column, bool lowerHalf, std::uint8_t attribute) {
+    const CursorMark wanted{true, row, column, lowerHalf, attribute};
+    const bool standsThere = screen_.cursorMark == wanted && !overdrawn_[cellIndex(row, column)];
+    if (standsThere) return;
     hideCursorMark();
     if (!isCellOnScreen(row, column)) return;
-    screen_.cursorMark = CursorMark{true, row, column, lowerHalf, attribute};
+    screen_.cursorMark = wanted;
     invertCellPixels(screen_.cursorMark);
     damageCell(row, column);
 }

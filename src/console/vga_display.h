@@ -32,7 +32,8 @@ public:
     // Rows first+1..last move up by one; the last row of the band becomes blank.
     void scrollUp(int firstRow, int lastRow);
 
-    // The line editor's mark: the cell inverted in the attribute, whole or its lower half.
+    // The line editor's mark: the cell inverted in the attribute, whole or its lower half. Showing
+    // it where it already stands changes nothing.
     void showCursorMark(int row, int column, bool lowerHalf, std::uint8_t attribute);
     void hideCursorMark();
 

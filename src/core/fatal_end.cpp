@@ -42,7 +42,11 @@ void fatalEnd(Editor& editor, const Failure& failure) {
     Machine& machine = editor.console.machine();
     machine.writeStandardOutput(fatalReport(failure));
     editor.endSteps.runAll();
-    if (machine.standardStreamsAreConsole()) waitForAcknowledgement(machine);
+    if (machine.standardStreamsAreConsole()) {
+        // What was drawn before the failure shows while the report waits.
+        editor.console.present();
+        waitForAcknowledgement(machine);
+    }
     throw ProgramEnd{};
 }
 

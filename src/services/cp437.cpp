@@ -55,12 +55,13 @@ char32_t cp437Glyph(std::uint8_t code) {
 }
 
 char32_t cp437ToUnicode(std::uint8_t code) {
-    return code < 32 || code == 127 ? static_cast<char32_t>(code) : kGlyphs[code];
+    return code < 32 ? static_cast<char32_t>(code) : kGlyphs[code];
 }
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t c) {
     if (c < 128) return static_cast<std::uint8_t>(c);
-    for (int code = 128; code < 256; ++code) {
+    // Code 127 has a glyph of its own, which is typed as that code too.
+    for (int code = 127; code < 256; ++code) {
         if (kGlyphs[static_cast<std::size_t>(code)] == c) return static_cast<std::uint8_t>(code);
     }
     return std::nullopt;

@@ -15,7 +15,8 @@ char32_t cp437Glyph(std::uint8_t code);
 // The same as UTF-8, a blank for code 0: what a terminal draws for a screen cell.
 std::string glyphToUtf8(std::uint8_t code);
 
-// Character meaning: codes below 32 and 127 stay control characters.
+// Character meaning: codes below 32 stay control characters; 127 is its glyph, as typed and as a
+// file name holds it.
 char32_t cp437ToUnicode(std::uint8_t code);
 std::optional<std::uint8_t> unicodeToCp437(char32_t c);
 // A typed character: one that code page 437 lacks becomes '?', which no file name may hold,

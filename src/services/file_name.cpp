@@ -11,7 +11,7 @@ namespace krombix {
 namespace {
 
 bool isForbiddenCharacter(unsigned char code) {
-    return code < 32 || code == 127 || code == '*' || code == '?';
+    return code < 32 || code == '*' || code == '?';
 }
 
 bool isTooLongForTheSystem(const std::string& path) {

@@ -28,12 +28,12 @@ std::string LineReader::readLine() {
     std::string line;
     std::size_t taken = 0;  // bytes of this line so far, NULs included
     for (int c = peekByte(); c >= 0; c = peekByte()) {
-        if (taken == kLongestLine) raiseFailure(error::kLineBufferOverflow);
         if (c == '\n' || c == '\r') {
             ++count_;
             if (c == '\r' && peekByte() == '\n') ++count_;
             return line;
         }
+        if (taken == kLongestLine) raiseFailure(error::kLineBufferOverflow);
         if (c == 0) {
             ++count_;
             ++taken;
@@ -44,8 +44,9 @@ std::string LineReader::readLine() {
         count_ += run;
         taken += run;
     }
-    // NULs alone before the end of the file are no line.
-    if (line.empty()) raiseFailure(error::kInputPastEndOfFile);
+    // Blanks and NULs alone before the end of the file are no line: the read passes over them
+    // and meets the end.
+    if (line.find_first_not_of(' ') == std::string::npos) raiseFailure(error::kInputPastEndOfFile);
     return line;
 }
 

@@ -10,8 +10,8 @@ namespace krombix {
 class FileSystem;
 
 // Reads an open file line by line through a 512-byte buffer. A line ends at CR LF, CR or LF;
-// character 26 ends the file; NUL bytes are dropped. Raises 62 when no character is left, and
-// 23 for a line whose end is not among its first `kLongestLine` bytes, so that a file that never
+// character 26 ends the file; NUL bytes are dropped. Raises 62 when nothing but blanks is left,
+// and 23 for a line of more than `kLongestLine` bytes before its end, so that a file that never
 // ends (a sparse file of NULs, a /proc file that reads forever) is given up at once.
 class LineReader {
 public:

@@ -84,7 +84,7 @@ struct EntryRig {
     VgaDisplay display{machine};
     TextGrid grid{display};
     EndSteps endSteps;
-    TonePlayer tones{machine, endSteps};
+    TonePlayer tones{machine, display, endSteps};
     Keyboard keyboard{machine, display, grid, tones, endSteps};
     bool endStepsRan = false;
     Instant nextKeyTime{0};

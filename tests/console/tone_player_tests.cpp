@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "console/vga_display.h"
 #include "platform/headless/headless_machine.h"
 #include "services/failure.h"
 
@@ -25,8 +26,9 @@ int failureNumberOf(const std::function<void()>& action) {
 class Tones : public ::testing::Test {
 protected:
     HeadlessMachine machine;
+    VgaDisplay display{machine};
     EndSteps endSteps;
-    TonePlayer player{machine, endSteps};
+    TonePlayer player{machine, display, endSteps};
     const Instant tick = ticksToDuration(1);
     const Instant fiveTicks = ticksToDuration(5);
 };
@@ -47,6 +49,32 @@ TEST_F(Tones, EachToneWaitsForTheOneBeforeAndReturnsAtOnce) {
     const std::vector<Tone> expected = {
         {200, Instant{0}, fiveTicks}, {150, fiveTicks, fiveTicks}, {100, 2 * fiveTicks, fiveTicks}};
     EXPECT_EQ(machine.tones(), expected);
+}
+
+// A wait that returns late starts the next tone late, but the run keeps its own time: the
+// lateness of one wait is not added to the next.
+TEST_F(Tones, LateWakeUpsDoNotAddUp) {
+    const Instant late = std::chrono::milliseconds(10);
+    machine.setSleepLateness(late);
+    for (int i = 0; i < 4; ++i) player.tone(200, 5);
+    ASSERT_EQ(machine.tones().size(), 4u);
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(machine.tones()[i].start, static_cast<int>(i) * fiveTicks + late) << i;
+    }
+}
+
+// Drawing shows before the sleep, once, and only when something was drawn since.
+TEST_F(Tones, WhatIsDrawnIsPresentedBeforeEachWaitForATone) {
+    display.setMode(12);
+    player.tone(200, 5);
+    EXPECT_EQ(machine.presentCount(), 0) << "no wait yet";
+    player.tone(150, 5);
+    display.writeCell(1, 1, 'A', 15);
+    player.tone(100, 5);
+    player.tone(100, 5);
+    player.beep();
+    EXPECT_EQ(machine.presentTimes(), (std::vector<Instant>{Instant{0}, fiveTicks}));
+    EXPECT_EQ(machine.lastScreen()->cell(1, 1).character, 'A');
 }
 
 TEST_F(Tones, ZeroDurationStopsTheSoundingToneAtOnce) {

@@ -13,11 +13,12 @@ struct FatalEndRun {
     bool endStepRan = false;
     bool ended = false;
 
-    void run(const Failure& failure) {
+    void run(const Failure& failure, bool drawFirst = false) {
         EndSteps endSteps;
         endSteps.add([this] { endStepRan = true; });
         TextFiles files;
         Console console(machine, endSteps);
+        if (drawFirst) console.printLine("drawn");
         Editor editor{console, files, endSteps, {}, {}, {}, 0, 1, "none"};
         try {
             fatalEnd(editor, failure);
@@ -52,6 +53,15 @@ TEST(FatalEnd, AtTheConsoleWaitsForAKeyThatWasNotAlreadyWaiting) {
     EXPECT_GE(run.machine.now(), std::chrono::seconds(5)) << "the waiting key was discarded";
     EXPECT_NE(run.machine.standardOutput().find("\r\nHit any key to return to system\r\n"),
               std::string::npos);
+}
+
+TEST(FatalEnd, AtTheConsoleWhatWasDrawnShowsBeforeTheReportWaits) {
+    FatalEndRun run;
+    run.machine.setStandardStreamsAreConsole(true);
+    run.machine.pressKeyAt(ordinaryKey('b'), std::chrono::seconds(5));
+    run.run(Failure{5, 0}, true);
+    EXPECT_EQ(run.machine.presentTimes(), std::vector<Instant>{Instant{0}});
+    EXPECT_EQ(run.machine.lastScreen()->cell(1, 1).character, 'd');
 }
 
 // A signal while the report waits for its key must not leave the program spinning there.

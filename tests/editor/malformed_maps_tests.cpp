@@ -35,8 +35,8 @@ struct ExpectedLoad {
     PaletteTable working, loaded;
 };
 
-// The lines up to the first that fails: one whose end is not among its first kLongestLine bytes
-// (NULs counted), or NULs alone at the end of the file.
+// The lines up to the first that fails: one of more than kLongestLine bytes before its end (NULs
+// counted), or blanks and NULs alone at the end of the file.
 std::vector<std::string> linesOf(std::string_view bytes) {
     const std::string_view content = bytes.substr(0, bytes.find('\x1a'));
     std::vector<std::string> lines;
@@ -44,12 +44,12 @@ std::vector<std::string> linesOf(std::string_view bytes) {
     while (at < content.size()) {
         const std::size_t end = std::min(content.find_first_of("\r\n", at), content.size());
         const bool hasEnd = end < content.size();
-        if (end - at > (hasEnd ? kLongestLine - 1 : kLongestLine)) break;
+        if (end - at > kLongestLine) break;
         std::string line;
         for (std::size_t i = at; i < end; ++i) {
             if (content[i] != 0) line += content[i];
         }
-        if (!hasEnd && line.empty()) break;
+        if (!hasEnd && line.find_first_not_of(' ') == std::string::npos) break;
         lines.push_back(std::move(line));
         at = end + (content.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
@@ -166,7 +166,8 @@ public:
     // Kinds in rough proportion; the very long lines are few, as they cost the most to read.
     std::string next() {
         const std::size_t kind = pick(100);
-        if (kind < 25) return randomBytes(pick(3000));
+        if (kind < 23) return randomBytes(pick(3000));
+        if (kind < 25) return mapFile(255) + lastLineOfBlanks();
         if (kind < 45) return mapFile(256 + pick(60));
         if (kind < 60) return mutated(mapFile(256));
         if (kind < 62) return mapFile(pick(3)) + std::string(50000 + pick(100000), '7') + "\r\n";
@@ -229,6 +230,12 @@ private:
     // Near the longest line that is read, so that some fit and some do not.
     std::string linePastBlanks(std::size_t count) {
         return std::string(count, pick(2) == 0 ? ' ' : '\0') + "1 2 3\r\n";
+    }
+    // Blanks and NULs without a line end: no line at all.
+    std::string lastLineOfBlanks() {
+        std::string bytes(1 + pick(4), ' ');
+        for (char& byte : bytes) byte = pick(3) == 0 ? '\0' : byte;
+        return bytes;
     }
     std::string withNuls(std::string text) {
         for (std::size_t i = 0; i < 40 && !text.empty(); ++i)

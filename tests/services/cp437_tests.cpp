@@ -17,18 +17,13 @@ TEST(Cp437, ATypedCharacterThatCodePage437LacksIsAQuestionMark) {
         std::uint8_t code;
     };
     const std::vector<Case> cases = {
-        {U'a', 'a'},
-        {U'?', '?'},
-        {U'\u00e9', 130},
-        {U'\u2592', 177},
-        {U'\u00a0', 255},
-        {U'\u03c0', 227},
-        {U'\u20ac', '?'},
-        {U'\u65e5', '?'},
-        {U'\U0001F600', '?'},
+        {U'a', 'a'},      {U'?', '?'},
+        {U'\u00e9', 130}, {U'\u2592', 177},
+        {U'\u00a0', 255}, {U'\u03c0', 227},
+        {U'\u2302', 127}, {U'\u20ac', '?'},
+        {U'\u65e5', '?'}, {U'\U0001F600', '?'},
         {U'\u263a', '?'},  // the glyph of code 1, which stands for no typed character
-        {U'\ufffd', '?'},
-        {char32_t{0x110000}, '?'},
+        {U'\ufffd', '?'}, {char32_t{0x110000}, '?'},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(toCp437OrQuestionMark(c.typed), c.code) << std::hex << std::uint32_t{c.typed};
@@ -66,7 +61,8 @@ TEST(Utf8, TakesOneCharacterOrMarksBytesThatAreNoUtf8) {
 
 TEST(Cp437, TextsReadAsCodePage437OnlyWhenEveryCharacterHasACode) {
     EXPECT_EQ(utf8ToCp437("caf\xc3\xa9"), std::optional<std::string>("caf\x82"));
-    EXPECT_EQ(utf8ToCp437(cp437ToUtf8("\x82\xb1\xff")), std::optional<std::string>("\x82\xb1\xff"));
+    EXPECT_EQ(utf8ToCp437(cp437ToUtf8("\x7f\x82\xb1\xff")),
+              std::optional<std::string>("\x7f\x82\xb1\xff"));
     EXPECT_EQ(utf8ToCp437("ab\xe2\x82\xac"), std::nullopt);
     EXPECT_EQ(utf8ToCp437("ab\xc3"), std::nullopt);
     EXPECT_EQ(utf8ToCp437("\xc0\xaf"), std::nullopt);

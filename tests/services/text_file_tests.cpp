@@ -315,7 +315,6 @@ TEST_F(TextFileTest, NamesThatNoFileCanHaveAreRefusedBeforeAnythingIsTouched) {
         {"", error::kBadFileNameOrNumber},
         {pathOf("a\x01z.map"), error::kBadFileName},
         {pathOf("tab\t.map"), error::kBadFileName},
-        {pathOf("a\x7fz.map"), error::kBadFileName},
         {pathOf("*.map"), error::kBadFileName},
         {pathOf("pal?.map"), error::kBadFileName},
         {pathOf(std::string(300, 'n')), error::kBadFileName},
@@ -627,10 +626,18 @@ TEST_F(TextFileTest, ASavedFileKeepsThePermissionsOfTheFileItReplaces) {
 }
 
 TEST_F(TextFileTest, ATypedNameBecomesTheNameTheShellShows) {
-    TextFiles files;
-    EXPECT_EQ(failureOfSave(files, pathOf("caf\x82.map"), mapLines(1)), 0);
-    EXPECT_EQ(entries(), std::set<std::string>{"caf\xc3\xa9.map"});
-    EXPECT_EQ(readAllLines(files, pathOf("caf\x82.map")), mapLines(1));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"caf\x82.map", "caf\xc3\xa9.map"},
+        {"a\x7fz.map", "a\xe2\x8c\x82z.map"},  // code 127 is the glyph the screen shows
+    };
+    for (const auto& [typed, shown] : cases) {
+        SCOPED_TRACE(shown);
+        TextFiles files;
+        EXPECT_EQ(failureOfSave(files, pathOf(typed), mapLines(1)), 0);
+        EXPECT_EQ(entries().count(shown), 1u);
+        EXPECT_EQ(readAllLines(files, pathOf(typed)), mapLines(1));
+    }
+    EXPECT_EQ(entries().size(), cases.size());
 }
 
 TEST_F(TextFileTest, EndingTheProgramCommitsWhatWasWrittenButDroppingTheServiceDoesNot) {

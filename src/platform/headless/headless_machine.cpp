@@ -5,12 +5,24 @@
 
 namespace krombix {
 
+namespace {
+
+bool sameScreen(const ScreenImage& a, const ScreenImage& b) {
+    return a.mode == b.mode && a.rows == b.rows && a.pixels == b.pixels &&
+           a.registers == b.registers && a.cells == b.cells && a.cursorMark == b.cursorMark;
+}
+
+}  // namespace
+
 void HeadlessMachine::type(std::string_view text) {
     for (char ch : text) pressKey(ordinaryKey(static_cast<std::uint8_t>(ch)));
 }
 
 void HeadlessMachine::present(const ScreenImage& screen, const Damage& damage) {
     ++presentCount_;
+    presentTimes_.push_back(now_);
+    // Nothing is presented after the finish, so the last screen is the one presented before.
+    if (lastScreen_ && sameScreen(*lastScreen_, screen)) ++unchangedPresents_;
     damages_.push_back(damage);
     lastScreen_ = screen;
     if (presentObserver_) presentObserver_(screen, damage);
@@ -49,7 +61,7 @@ void HeadlessMachine::waitForInput(std::optional<Instant> deadline) {
 // A sleep ends early when the program is asked to end meanwhile.
 void HeadlessMachine::sleepUntil(Instant deadline) {
     if (endAt_ && *endAt_ > now_) deadline = std::min(deadline, *endAt_);
-    if (deadline > now_) now_ = deadline;
+    if (deadline > now_) now_ = deadline + sleepLateness_;
 }
 
 void HeadlessMachine::startTone(int frequency, Instant duration) {

@@ -38,6 +38,8 @@ public:
     void type(std::string_view text);  // each byte as an ordinary key
     // The program is asked from outside to end at this time, as by a signal.
     void requestEndAt(Instant at) { endAt_ = at; }
+    // Every sleep returns this much after its deadline, as on a loaded machine.
+    void setSleepLateness(Instant late) { sleepLateness_ = late; }
 
     // Machine.
     bool hasGraphicsMode() const override { return hasGraphics_; }
@@ -65,6 +67,10 @@ public:
     const std::vector<Instant>& toneStops() const { return toneStops_; }
     const std::string& standardOutput() const { return standardOutput_; }
     int presentCount() const { return presentCount_; }
+    // The virtual time of every present, in order.
+    const std::vector<Instant>& presentTimes() const { return presentTimes_; }
+    // Presents that handed over the same screen as the present before them.
+    int unchangedPresents() const { return unchangedPresents_; }
     const std::vector<Damage>& damages() const { return damages_; }
     int keyPolls() const { return keyPolls_; }
     int waits() const { return waits_; }
@@ -82,6 +88,7 @@ private:
     std::deque<ScriptedKey> script_;
     Instant now_{0};
     std::optional<Instant> endAt_;
+    Instant sleepLateness_{0};
     std::vector<ToneRecord> tones_;
     std::vector<Instant> beeps_;
     std::vector<Instant> toneStops_;
@@ -89,6 +96,8 @@ private:
     std::string standardOutput_;
     std::vector<Damage> damages_;
     int presentCount_ = 0;
+    std::vector<Instant> presentTimes_;
+    int unchangedPresents_ = 0;
     int keyPolls_ = 0;
     int waits_ = 0;
     bool finished_ = false;

@@ -28,10 +28,28 @@ ToneChange ToneSchedule::place(double now, int frequency, double seconds, bool b
         change.cuts = !queue_.empty();
         queue_.clear();
     }
+    change.tone = queued(frequency, start, seconds, beep);
+    change.plays = change.tone.frequency > 0 && change.tone.stop > change.tone.start;
+    return change;
+}
+
+ScheduledTone ToneSchedule::queued(int frequency, double start, double seconds, bool beep) {
     const ScheduledTone tone{speakerPitch(frequency), start, start + (seconds > 0 ? seconds : 0)};
     queue_.push_back({tone, beep});
-    change.plays = tone.frequency > 0 && tone.stop > tone.start;
-    change.tone = tone;
+    if (beep) {
+        last_.reset();
+    } else {
+        last_ = tone;
+    }
+    return tone;
+}
+
+ToneChange ToneSchedule::follow(double now, int frequency, double seconds) {
+    if (!last_) return tone(now, frequency, seconds);
+    dropEnded(now);
+    ToneChange change;
+    change.tone = queued(frequency, last_->stop, seconds, false);
+    change.plays = change.tone.frequency > 0 && change.tone.stop > change.tone.start;
     return change;
 }
 
@@ -47,6 +65,7 @@ bool ToneSchedule::stop(double now) {
     dropEnded(now);
     const bool cuts = !queue_.empty();
     queue_.clear();
+    last_.reset();
     return cuts;
 }
 

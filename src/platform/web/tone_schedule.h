@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 namespace krombix {
 
@@ -36,6 +37,11 @@ public:
     static constexpr double kLatency = 0.04;
 
     ToneChange tone(double now, int frequency, double seconds);
+    // A tone the program timed to start where the one before ends: it does so on the audio clock
+    // however late the page woke to ask for it, so that a loaded page keeps a run of tones back
+    // to back (a tone asked for past its start is cut short instead). Without a tone before it,
+    // as `tone`.
+    ToneChange follow(double now, int frequency, double seconds);
     ToneChange beep(double now);
     // Cuts everything at once; false when nothing was left to cut.
     bool stop(double now);
@@ -47,9 +53,11 @@ private:
     };
 
     ToneChange place(double now, int frequency, double seconds, bool beep);
+    ScheduledTone queued(int frequency, double start, double seconds, bool beep);
     void dropEnded(double now);
 
-    std::deque<Entry> queue_;  // tones not yet ended, in order
+    std::deque<Entry> queue_;            // tones not yet ended, in order
+    std::optional<ScheduledTone> last_;  // the tone placed last, unless a beep or a cut followed
 };
 
 }  // namespace krombix

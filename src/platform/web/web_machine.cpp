@@ -3,8 +3,10 @@
 
 #include <emscripten.h>
 
+#include <chrono>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,10 @@ namespace {
 
 // A PC keyboard buffer is small too; keys beyond it are dropped rather than piling up.
 constexpr std::size_t kKeyBufferSize = 64;
+// The tone player and the machine read the clock a few microseconds apart.
+constexpr Instant kSameInstant = std::chrono::milliseconds(1);
+// A tone asked for this long after the one before ended starts a run of its own.
+constexpr Instant kLatestFollow = std::chrono::seconds(1);
 
 struct TakenKey {
     Key key;
@@ -97,6 +103,7 @@ public:
     void waitForInput(std::optional<Instant> deadline) override {
         // A key that changed nothing on the screen had no canvas update to time.
         shownKeyTimes_.clear();
+        toneEnds_.reset();
         if (!keys_.empty()) return;
         if (deadline && *deadline <= now()) return;
         page_wait(deadline ? toMilliseconds(*deadline) : -1.0, 1);
@@ -110,17 +117,23 @@ public:
     }
 
     void startTone(int frequency, Instant duration) override {
+        const bool follows = followsToneBefore();
+        toneEnds_ = (follows ? *toneEnds_ : now()) + duration;
         const double audioNow = page_audio_now();
         if (audioNow < 0) return;
-        apply(schedule_.tone(audioNow, frequency, std::chrono::duration<double>(duration).count()),
+        const double seconds = std::chrono::duration<double>(duration).count();
+        apply(follows ? schedule_.follow(audioNow, frequency, seconds)
+                      : schedule_.tone(audioNow, frequency, seconds),
               audioNow);
     }
     void stopTone() override {
+        toneEnds_.reset();
         const double audioNow = page_audio_now();
         if (audioNow < 0) return;
         if (schedule_.stop(audioNow)) page_audio_cut(audioNow);
     }
     void consoleBeep() override {
+        toneEnds_.reset();
         const double audioNow = page_audio_now();
         if (audioNow < 0) return;
         apply(schedule_.beep(audioNow), audioNow);
@@ -155,6 +168,15 @@ public:
     }
 
 private:
+    // A tone asked for once the one before has ended, with no wait for a key between, was timed
+    // to follow it, however late the page woke to ask: timers fire late on a loaded machine, the
+    // audio clock does not.
+    bool followsToneBefore() const {
+        if (!toneEnds_) return false;
+        const Instant late = now() - *toneEnds_;
+        return late > -kSameInstant && late < kLatestFollow;
+    }
+
     static double toMilliseconds(Instant instant) {
         return std::chrono::duration<double, std::milli>(instant).count();
     }
@@ -174,6 +196,8 @@ private:
     CanvasFrame frame_;
     ToneSchedule schedule_;
     std::deque<TakenKey> keys_;
+    // Where the last tone ends on the page's clock, until a wait for a key, a stop or a beep.
+    std::optional<Instant> toneEnds_;
     std::vector<double> shownKeyTimes_;
     std::string output_;
     bool running_ = true;

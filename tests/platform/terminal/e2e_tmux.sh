@@ -336,12 +336,16 @@ case_resize() {
 }
 
 # Menu moves to the right, Enter, and the answer typed as it stands (UTF-8 included), then Enter.
-run_file_command() {
+type_file_name() {
     local moves=$1 answer=$2 step
     for ((step = 0; step < moves; step++)); do tmx send-keys -t e2e Right; done
     tmx send-keys -t e2e Enter
     wait_until "the file name question" screen_contains "name of MAP file" || return
     tmx send-keys -t e2e -l "$answer"
+}
+
+run_file_command() {
+    type_file_name "$@" || return
     tmx send-keys -t e2e Enter
 }
 
@@ -367,11 +371,13 @@ case_typed_names() {
     local save_failure="UNABLE TO WRITE FILE TO DISK - HIT ANY KEY"
     local load_failure="UNABLE TO READ FILE FROM DISK - HIT ANY KEY"
 
-    run_file_command 7 "ab€.map" || return
+    type_file_name 7 "ab€.map" || return
     wait_until "the typed name" cells_equal 16 32 "ab?.map" || return
+    tmx send-keys -t e2e Enter
     dismiss_failure "$save_failure" 7 || return
-    run_file_command 7 "日本.map" || return
+    type_file_name 7 "日本.map" || return
     wait_until "the typed name" cells_equal 16 32 "??.map" || return
+    tmx send-keys -t e2e Enter
     dismiss_failure "$save_failure" 7 || return
     run_file_command 6 "ab€.map" || return
     dismiss_failure "$load_failure" 6 || return

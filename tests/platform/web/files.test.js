@@ -104,7 +104,15 @@ describe('a save', () => {
         native = web.headlessRun(needs.tool, keys).files['saved.map'];
         assert.ok(native, 'the headless run saved no file');
         ({page, errors, context} = await openFreshPage());
-        await web.pressKeys(page, keys);
+        // Timers fire late on a loaded machine: the tones must stay back to back all the same.
+        await page.evaluate(() => {
+            const setTimer = window.setTimeout;
+            window.setTimeout = (run, ms, ...rest) => setTimer(run, ms > 0 ? ms + 60 : ms, ...rest);
+        });
+        // Sound starts with the first key, once the browser lets it: then the save sounds.
+        await web.pressKeys(page, kColour);
+        await page.waitForFunction(() => window.krombixSpeaker.allowed);
+        await web.pressKeys(page, save('saved.map'));
         await waitForListed(page, 'saved.map');
         const {bytes, downloadName} = await download(page, 'saved.map');
         assert.equal(downloadName, 'saved.map');

@@ -31,6 +31,29 @@ TEST(ToneSchedule, TonesTimedBackToBackFollowWithoutAGap) {
                      10.0 + kTick + 0.1 + kLatency);
 }
 
+// However late the page wakes to ask for it, a tone timed to follow starts where the one before
+// ends on the audio clock; a cut or a beep leaves it nothing to follow.
+TEST(ToneSchedule, ATimedToneFollowsTheOneBeforeOnTheAudioClock) {
+    for (double late : {0.0, 0.035, 0.06, 0.3}) {
+        ToneSchedule schedule;
+        schedule.tone(10.0, 100, kTick);
+        const ToneChange second = schedule.follow(10.0 + kTick + late, 150, kTick);
+        const ToneChange third = schedule.follow(10.0 + 2 * kTick + late, 200, kTick);
+        EXPECT_FALSE(second.cuts || third.cuts) << late;
+        EXPECT_DOUBLE_EQ(second.tone.start, 10.0 + kLatency + kTick) << late;
+        EXPECT_DOUBLE_EQ(third.tone.start, second.tone.stop) << late;
+    }
+    ToneSchedule cut;
+    cut.tone(10.0, 100, kTick);
+    cut.stop(10.01);
+    EXPECT_DOUBLE_EQ(cut.follow(10.02, 150, kTick).tone.start, 10.02 + kLatency);
+    ToneSchedule beeped;
+    beeped.beep(10.0);
+    EXPECT_DOUBLE_EQ(beeped.follow(10.0 + 0.125, 150, kTick).tone.start, 10.125 + kLatency);
+    ToneSchedule first;
+    EXPECT_DOUBLE_EQ(first.follow(3.0, 150, kTick).tone.start, 3.0 + kLatency);
+}
+
 TEST(ToneSchedule, SoundsTheSpeakersPitch) {
     ToneSchedule schedule;
     EXPECT_DOUBLE_EQ(schedule.tone(0, 100, 1).tone.frequency, 1193180.0 / 11931);
