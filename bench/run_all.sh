@@ -4,7 +4,8 @@
 # to the first frame (hyperfine and a probe, in a terminal of its own and as a window under
 # Xvfb), processor use while idle for 10 s (/proc/<pid>/stat) and resident memory (VmRSS), with
 # the editor in tmux and under Xvfb; then the web page in headless Chromium (the web preset,
-# bench/web_figures.js), each of its figures beside the window's. Prints "figure  goal  measured".
+# bench/web_figures.js, and a save with 1,000 files in the folder, bench/web_folder_figures.js),
+# each of its figures beside the window's. Prints "figure  goal  measured".
 #   bench/run_all.sh            (KROMBIX_BENCH_DIR=/dev/shm for the files on tmpfs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -135,6 +136,14 @@ if cmake --preset web >/dev/null && cmake --build --preset web >/dev/null &&
         "$(web '.idleRendererPercent * 100 | round / 100') % (empty page: $(web '.emptyPageRendererPercent * 100 | round / 100') %, window: $window_idle %)"
     row "script and main thread while idle 10 s, web page" "0 ms" \
         "$(web '.idleScriptMs * 1000 | round / 1000') ms, $(web '.idleMainThreadPercent * 1000 | round / 1000') %"
+    # A save with 1,000 files in the folder, beside the same save with one (its floor).
+    if KROMBIX_WEB_SITE=build/web/site node bench/web_folder_figures.js >"$work/folder.json"; then
+        folder() { jq -r "$1" "$work/folder.json"; }
+        row "save blocks the page, 1,000 files (median)" "<= 1 file's" \
+            "$(folder '.files1000.saveBlockMs * 10 | round / 10') ms (1 file: $(folder '.files1.saveBlockMs * 10 | round / 10') ms)"
+        row "main thread over a save, 1,000 files (median)" "<= 1 file's" \
+            "$(folder '.files1000.saveMainThreadMs * 10 | round / 10') ms (1 file: $(folder '.files1.saveMainThreadMs * 10 | round / 10') ms)"
+    fi
 else
     row "web page figures" "-" "not measured (web build, node or chromium missing)"
 fi

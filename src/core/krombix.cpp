@@ -8,6 +8,7 @@
 #include "core/menu_bar.h"
 #include "core/shutdown.h"
 #include "panels/info_panels.h"
+#include "services/file_system.h"
 #include "services/text_file.h"
 #include "state/editor.h"
 
@@ -66,9 +67,10 @@ Point handlerPoint(Handler handler) {
 
 }  // namespace
 
-int runKrombix(Machine& machine, const EditorSetup& setup, const EditorWatch& watch) {
+int runKrombix(Machine& machine, const EditorSetup& setup, std::shared_ptr<FileSystem> fileSystem,
+               const EditorWatch& watch) {
     EndSteps endSteps;
-    TextFiles files;
+    TextFiles files(fileSystem ? std::move(fileSystem) : std::make_shared<PosixFileSystem>());
     endSteps.add([&files] { files.closeAll(); });
     Console console(machine, endSteps);
     Editor editor{console, files, endSteps, {}, {}, {}, 0, 1, "none"};
@@ -86,12 +88,16 @@ int runKrombix(Machine& machine, const EditorSetup& setup, const EditorWatch& wa
     return 0;
 }
 
+int runKrombix(Machine& machine, const EditorSetup& setup, std::shared_ptr<FileSystem> fileSystem) {
+    return runKrombix(machine, setup, std::move(fileSystem), nullptr);
+}
+
 int runKrombix(Machine& machine, const EditorSetup& setup) {
-    return runKrombix(machine, setup, nullptr);
+    return runKrombix(machine, setup, nullptr, nullptr);
 }
 
 int runKrombix(Machine& machine) {
-    return runKrombix(machine, nullptr, nullptr);
+    return runKrombix(machine, nullptr, nullptr, nullptr);
 }
 
 }  // namespace krombix

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/machine.h"
 
 namespace krombix {
 
+class FileSystem;
 struct Editor;
 struct PaletteStore;
 
@@ -16,10 +18,13 @@ int runKrombix(Machine& machine);
 // The same with the palette store prepared before start-up: a seam for tests.
 using EditorSetup = std::function<void(PaletteStore&)>;
 int runKrombix(Machine& machine, const EditorSetup& setup);
+// The same with the files in a file system of the machine's own (the web page's folder).
+int runKrombix(Machine& machine, const EditorSetup& setup, std::shared_ptr<FileSystem> fileSystem);
 
 // The same, showing the editor's state, read-only, to a view beside the screen before start-up;
 // the view may keep it until the run ends.
 using EditorWatch = std::function<void(const Editor&)>;
-int runKrombix(Machine& machine, const EditorSetup& setup, const EditorWatch& watch);
+int runKrombix(Machine& machine, const EditorSetup& setup, std::shared_ptr<FileSystem> fileSystem,
+               const EditorWatch& watch);
 
 }  // namespace krombix

@@ -38,25 +38,7 @@ async function openFreshPage() {
     return {...opened, context};
 }
 
-async function listedFiles(page) {
-    return page.$$eval('#files li', (items) => items.map((item) => item.dataset.name));
-}
-
-async function waitForListed(page, name) {
-    await page.waitForSelector(`#files li[data-name="${name}"]`, {timeout: 10000});
-}
-
-// The bytes behind a file's download link, and the name the link downloads as.
-async function download(page, name) {
-    const {encoded, downloadName} =
-        await page.$eval(`#files li[data-name="${name}"] a`, async (link) => {
-            const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
-            let text = '';
-            for (const byte of bytes) text += String.fromCharCode(byte);
-            return {encoded: btoa(text), downloadName: link.getAttribute('download')};
-        });
-    return {bytes: Buffer.from(encoded, 'base64'), downloadName};
-}
+const {listedFiles, waitForListed, download} = web;
 
 // A file dropped on the page, as a user's drag from the desktop gives it.
 async function dropFile(page, file) {
@@ -151,7 +133,7 @@ describe('a save', () => {
 
     test('is still in the folder after a reload, and loads', async () => {
         assert.ok(page, 'the save did not run');
-        await page.evaluate(() => window.krombixPage.whenPersisted());
+        await web.folderSettled(page);
         await page.reload();
         await web.waitForState(page, 'running');
         await waitForListed(page, 'saved.map');
@@ -168,7 +150,7 @@ describe('a save', () => {
         assert.ok(page, 'the save did not run');
         await page.click('#files li[data-name="saved.map"] button.remove');
         await page.waitForSelector('#files li[data-name="saved.map"]', {hidden: true});
-        await page.evaluate(() => window.krombixPage.whenPersisted());
+        await web.folderSettled(page);
         await page.reload();
         await web.waitForState(page, 'running');
         assert.deepEqual(await listedFiles(page), []);
@@ -237,28 +219,26 @@ test('the editor ends and the page starts it again with the folder kept', async 
 // first, and stops asking once the save is kept.
 test('leaving while a save is being kept asks first', async () => {
     const {page, errors, context} = await openFreshPage();
-    // Whether leaving now would ask: what the browser's own question hangs on.
-    const leavingAsks = () => page.evaluate(() => {
-        const leaving = new Event('beforeunload', {cancelable: true});
-        window.dispatchEvent(leaving);
-        return leaving.defaultPrevented;
-    });
-    // Hold IndexedDB's writes back until the test lets them go.
+    const leavingAsks = () => web.leavingAsks(page);
+    // Hold the folder's writes back until the test lets them go.
     await page.evaluate(() => {
-        const realSyncfs = Module.FS.syncfs.bind(Module.FS);
+        const store = window.krombixPage.folder.store;
+        const realPut = store.put.bind(store);
         window.krombixTestHeldWrites = [];
-        Module.FS.syncfs = (populate, done) =>
-            window.krombixTestHeldWrites.push(() => realSyncfs(populate, done));
+        store.put = (...rest) => new Promise(
+            (resolve) => window.krombixTestHeldWrites.push(() => realPut(...rest).then(resolve)));
     });
     assert.equal(await leavingAsks(), false, 'the page asks with nothing to keep');
-    await web.pressKeys(page, save('held.map'));
+    // The save's Enter, without waiting for a frame: the save is held before its end.
+    await web.pressKeys(page, save('held.map').slice(0, -1));
+    await page.keyboard.press('Enter');
     await page.waitForFunction(() => window.krombixTestHeldWrites.length > 0, {timeout: 10000});
     assert.equal(await leavingAsks(), true, 'the page lets go of a save not yet kept');
 
     await page.evaluate(() => {
         for (const write of window.krombixTestHeldWrites.splice(0)) write();
     });
-    await page.evaluate(() => krombixPage.whenPersisted());
+    await web.folderSettled(page);
     assert.equal(await leavingAsks(), false, 'the page still asks once the save is kept');
     await page.reload();
     await web.waitForState(page, 'running');

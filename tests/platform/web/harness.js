@@ -115,9 +115,10 @@ export function serveSite(site) {
     });
 }
 
-// Headless Chromium with a profile of its own, which goes when the browser does.
-export async function startBrowser(puppeteer, chromium, extraArgs = []) {
-    const profile = fs.mkdtempSync(path.join(tmpdir(), 'krombix-chromium-'));
+// Headless Chromium with a profile of its own, which goes when the browser does; or with the
+// profile folder given, which stays for the next browser.
+export async function startBrowser(puppeteer, chromium, extraArgs = [], {keptProfile = null} = {}) {
+    const profile = keptProfile ?? fs.mkdtempSync(path.join(tmpdir(), 'krombix-chromium-'));
     const args = [
         '--headless',
         '--disable-gpu',
@@ -139,14 +140,15 @@ export async function startBrowser(puppeteer, chromium, extraArgs = []) {
     const close = browser.close.bind(browser);
     browser.close = async () => {
         await close();
-        fs.rmSync(profile, {recursive: true, force: true});
+        if (!keptProfile) fs.rmSync(profile, {recursive: true, force: true});
     };
     return browser;
 }
 
 // Script errors and console errors of a page, kept for the check at the end. The browser asks
 // for /favicon.ico by itself; a site without one is not at fault.
-export function watchErrors(page) {
+// `answer`, when given, takes every dialog instead: (dialog) => a promise that settles it.
+export function watchErrors(page, {answer = null} = {}) {
     const errors = [];
     page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
     page.on('console', (message) => {
@@ -158,6 +160,7 @@ export function watchErrors(page) {
     // A question before leaving is right only while a write is still being persisted, and the
     // tests leave a page only after it has been.
     page.on('dialog', async (dialog) => {
+        if (answer) return answer(dialog);
         if (dialog.type() === 'beforeunload')
             errors.push('asked before unload with nothing unsaved');
         await dialog.accept();
@@ -195,10 +198,12 @@ export function recordOscillators() {
     };
 }
 
-export async function openPage(browser, url) {
+// `before` runs in the page before any of its scripts, on every load (as recordOscillators).
+export async function openPage(browser, url, {answer = null, before = null, argument} = {}) {
     const page = await browser.newPage();
-    const errors = watchErrors(page);
+    const errors = watchErrors(page, {answer});
     await page.evaluateOnNewDocument(recordOscillators);
+    if (before) await page.evaluateOnNewDocument(before, argument);
     await page.goto(url);
     await waitForState(page, 'running');
     return {page, errors};
@@ -363,4 +368,62 @@ export function median(values) {
     const sorted = [...values].sort((a, b) => a - b);
     const middle = Math.floor(sorted.length / 2);
     return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+// The page's working folder, as its strip lists it.
+export async function listedFiles(page) {
+    return page.$$eval('#files li', (items) => items.map((item) => item.dataset.name));
+}
+
+// Looked for by a timer, not by animation frames, which a tab in the background does not get.
+export async function waitForListed(page, name, {hidden = false} = {}) {
+    await page.waitForFunction(
+        (name, hidden) => [...document.querySelectorAll('#files li')].some(
+                              (item) => item.dataset.name === name) !== hidden,
+        {timeout: 10000, polling: 50}, name, hidden);
+}
+
+// The bytes behind a file's download link, and the name the link downloads as. The link gets
+// its bytes when it is clicked; the click's download itself is held back.
+export async function download(page, name) {
+    const {encoded, downloadName} =
+        await page.$eval(`#files li[data-name="${name}"] a`, async (link) => {
+            document.addEventListener('click', (event) => event.preventDefault(), {once: true});
+            link.click();
+            const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+            let text = '';
+            for (const byte of bytes) text += String.fromCharCode(byte);
+            return {encoded: btoa(text), downloadName: link.getAttribute('download')};
+        });
+    return {bytes: Buffer.from(encoded, 'base64'), downloadName};
+}
+
+// Files dropped on the page, as a drag from the desktop gives them: [name, bytes] each.
+export async function dropFiles(page, files) {
+    const encoded = files.map(([name, bytes]) => [name, Buffer.from(bytes).toString('base64')]);
+    await page.evaluate((files) => {
+        const transfer = new DataTransfer();
+        for (const [name, encoded] of files) {
+            transfer.items.add(
+                new File([Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0))], name));
+        }
+        for (const type of ['dragenter', 'dragover', 'drop']) {
+            document.body.dispatchEvent(
+                new DragEvent(type, {dataTransfer: transfer, bubbles: true, cancelable: true}));
+        }
+    }, encoded);
+}
+
+// Whether leaving the page now would ask first: what the browser's own question hangs on.
+export async function leavingAsks(page) {
+    return page.evaluate(() => {
+        const leaving = new Event('beforeunload', {cancelable: true});
+        window.dispatchEvent(leaving);
+        return leaving.defaultPrevented;
+    });
+}
+
+// Resolves once the folder has nothing on its way to the browser's storage.
+export async function folderSettled(page) {
+    await page.evaluate(() => window.krombixPage.folder.settled());
 }

@@ -1,167 +1,352 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-'use strict';
-// The editor's working folder: /krombix in the emscripten file system, kept in IndexedDB.
-// Every completed write is persisted at once; the page lists the folder with download links.
-var krombixFolder = {
-  path: '/krombix',
-  scheduled: false,
-  inFlight: false,
-  again: false,
-  waiters: [],
-  links: [],
+// The editor's working folder: /krombix in the program's memory, each file also one record of the
+// browser's storage (folder_store.js), which every change reaches before it counts as done. Tabs
+// of the page tell each other what they changed. The strip lists the files, copies files in from
+// the user's disk and gives each back as a download made when it is clicked.
+import {FolderStore, kKept, kNoRoom} from './folder_store.js';
 
-  // Before the program starts: the folder mounted, read from IndexedDB, made current.
-  open(FS, done) {
-    FS.mkdir(this.path);
-    FS.mount(FS.filesystems.IDBFS, {}, this.path);
-    FS.chdir(this.path);
-    FS.syncfs(true, (error) => {
-      if (error) console.warn('KROMBIX: the saved files could not be read', error);
-      // Watched only from now: reading the folder in writes every file once.
-      this.watch(FS);
-      this.list();
-      done();
-    });
-  },
+const kPath = '/krombix';
+// A file from the store is written here first and then renamed into the folder, so that a load
+// already reading the old file goes on reading it whole.
+const kIncoming = '/krombix-incoming';
+const page = window.krombixPage;
 
-  // A file closed after writing, a rename or a removal changes what must be kept.
-  watch(FS) {
-    const folder = this;
-    const close = FS.close;
-    FS.close = function (stream) {
-      const wrote = (stream.flags & 3) !== 0;
-      const result = close.apply(this, arguments);
-      if (wrote) folder.changed();
-      return result;
-    };
-    for (const name of ['rename', 'unlink']) {
-      const original = FS[name];
-      FS[name] = function () {
-        const result = original.apply(this, arguments);
-        folder.changed();
-        return result;
-      };
+// One folder per copy of the page: its path is part of the names.
+function folderName() {
+  const where = location.pathname.replace(/[^/]*$/, '');
+  return 'krombix ' + where;
+}
+
+function why(outcome) {
+  return outcome === kNoRoom ? 'the browser\'s storage for this page is full'
+                             : 'the browser\'s storage cannot be used';
+}
+
+class Folder {
+  constructor() {
+    this.store = new FolderStore(folderName());
+    this.Module = null;
+    this.FS = null;
+    this.names = [];  // sorted, as listed
+    this.items = new Map();
+    this.programWriting = false;
+    this.changing = 0;  // the strip's own changes under way
+    this.waiters = [];
+    this.persistenceAsked = false;
+    this.channel = typeof BroadcastChannel === 'function'
+        ? new BroadcastChannel(folderName()) : null;
+    this.opened = new Promise((resolve) => (this.markOpened = resolve));
+  }
+
+  // Before the program starts: the folder made, holding what the store keeps.
+  async open(Module) {
+    this.Module = Module;
+    const FS = (this.FS = Module.FS);
+    FS.mkdir(kPath);
+    FS.chdir(kPath);
+    const files = await this.store.all();
+    if (files === null) {
+      this.say('The browser\'s storage cannot be opened: nothing can be kept in the folder now.');
+    } else {
+      for (const [name, bytes] of files) this.copy(name, bytes);
     }
-  },
+    if (this.channel) this.channel.onmessage = (event) => this.refresh(event.data.name);
+    this.watchFiles();
+    this.showPersistence();
+    this.markOpened();
+  }
 
-  // Persisting starts as soon as the program hands control back to the browser, so that a
-  // save's temporary file and its rename reach IndexedDB together.
-  changed() {
-    krombixPage.persisting = true;
-    if (this.scheduled) return;
-    this.scheduled = true;
-    setTimeout(() => {
-      this.scheduled = false;
-      this.persist();
-    }, 0);
-  },
+  // What the program's folder (page_folder.cpp) asks. Each answer is kKept, kNoRoom or
+  // kUnavailable.
+  async keep(name, bytes) {
+    this.askToKeepFiles();
+    const outcome = await this.change(() => this.store.put(name, bytes));
+    if (outcome === kKept) {
+      // Listed once the program has renamed its new file into place, which it does as soon as
+      // it hears that the file is kept.
+      setTimeout(() => this.list(name), 0);
+      this.tell(name);
+    } else {
+      this.say(`${name} could not be saved: ${why(outcome)}.`);
+    }
+    return outcome;
+  }
 
-  persist() {
-    if (this.inFlight) {
-      this.again = true;
+  async forget(name) {
+    const outcome = await this.change(() => this.store.remove(name));
+    if (outcome === kKept) {
+      this.unlist(name);
+      this.tell(name);
+    }
+    return outcome;
+  }
+
+  // Another tab may have changed the file: the copy here becomes what the store holds.
+  async refresh(name) {
+    const bytes = await this.store.get(name);
+    if (bytes === null) return;
+    if (bytes === undefined) {
+      this.drop(name);
+    } else {
+      this.copy(name, bytes);
+    }
+  }
+
+  writing(underWay) {
+    this.programWriting = underWay;
+    this.settle();
+  }
+
+  // Whether leaving now would lose a change that is not kept yet.
+  keeping() {
+    return this.programWriting || this.changing > 0;
+  }
+
+  // Resolves once nothing is being kept.
+  settled() {
+    if (!this.keeping()) return Promise.resolve();
+    return new Promise((resolve) => this.waiters.push(resolve));
+  }
+
+  settle() {
+    if (this.keeping()) return;
+    for (const resolve of this.waiters.splice(0)) resolve();
+  }
+
+  async change(work) {
+    this.changing += 1;
+    try {
+      // The browser cleared the storage under the page: show what it still keeps.
+      const lost = this.store.lost;
+      const outcome = await work();
+      if (lost && this.store.db) {
+        this.store.lost = false;
+        await this.takeWhatIsKept();
+      }
+      return outcome;
+    } finally {
+      this.changing -= 1;
+      this.settle();
+    }
+  }
+
+  async takeWhatIsKept() {
+    const files = await this.store.all();
+    if (files === null) return;
+    const kept = new Set(files.map(([name]) => name));
+    for (const name of [...this.names]) if (!kept.has(name)) this.drop(name);
+    for (const [name, bytes] of files) this.copy(name, bytes);
+  }
+
+  tell(name) {
+    if (this.channel) this.channel.postMessage({name});
+  }
+
+  copy(name, bytes) {
+    const FS = this.FS;
+    FS.writeFile(kIncoming, bytes);
+    FS.rename(kIncoming, kPath + '/' + name);
+    this.list(name);
+  }
+
+  drop(name) {
+    try {
+      this.FS.unlink(kPath + '/' + name);
+    } catch (error) {
+      // Not here: nothing to drop.
+    }
+    this.unlist(name);
+  }
+
+  // The place of a name in the sorted list.
+  placeOf(name) {
+    let low = 0;
+    let high = this.names.length;
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if (this.names[middle] < name) low = middle + 1; else high = middle;
+    }
+    return low;
+  }
+
+  list(name) {
+    if (this.items.has(name)) return;
+    const at = this.placeOf(name);
+    const item = this.itemFor(name);
+    const list = document.getElementById('files');
+    list.insertBefore(item, this.items.get(this.names[at]) ?? null);
+    this.names.splice(at, 0, name);
+    this.items.set(name, item);
+  }
+
+  unlist(name) {
+    const item = this.items.get(name);
+    if (!item) return;
+    item.remove();
+    this.items.delete(name);
+    this.names.splice(this.placeOf(name), 1);
+  }
+
+  // A download link whose bytes are taken from the folder when it is clicked, and Remove.
+  itemFor(name) {
+    const item = document.createElement('li');
+    item.dataset.name = name;
+    const anchor = document.createElement('a');
+    anchor.download = name;
+    anchor.href = '#';
+    anchor.textContent = name;
+    anchor.addEventListener('click', (event) => this.makeDownload(event, anchor, name));
+    const remove = document.createElement('button');
+    remove.type = 'button';
+    remove.className = 'remove';
+    remove.textContent = 'Remove';
+    remove.title = 'Remove ' + name + ' from the folder';
+    remove.addEventListener('click', () => this.remove(name));
+    item.append(anchor, remove);
+    // Palette files hook (palette_files.js): the file in the other formats.
+    if (window.krombixPaletteFiles) {
+      item.append(window.krombixPaletteFiles.downloadLinks(
+          name, () => this.FS.readFile(kPath + '/' + name)));
+    }
+    return item;
+  }
+
+  makeDownload(event, anchor, name) {
+    if (anchor.href.startsWith('blob:')) URL.revokeObjectURL(anchor.href);
+    let bytes;
+    try {
+      bytes = this.FS.readFile(kPath + '/' + name);
+    } catch (error) {
+      event.preventDefault();
+      this.drop(name);
+      this.say(`${name} is no longer in the folder.`);
       return;
     }
-    this.inFlight = true;
-    Module.FS.syncfs(false, (error) => {
-      this.inFlight = false;
-      if (error) console.warn('KROMBIX: a file could not be kept', error);
-      if (this.again) {
-        this.again = false;
-        this.persist();
-        return;
-      }
-      this.list();
-      krombixPage.persisting = false;
-      const waiters = this.waiters;
-      this.waiters = [];
-      for (const resolve of waiters) resolve();
-    });
-  },
+    anchor.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+  }
 
-  whenPersisted() {
-    if (!krombixPage.persisting) return Promise.resolve();
-    return new Promise((resolve) => this.waiters.push(resolve));
-  },
+  async remove(name) {
+    const outcome = await this.forget(name);
+    this.say(outcome === kKept ? `${name} removed.` : `${name} not removed: ${why(outcome)}.`);
+  }
 
-  names() {
-    const FS = Module.FS;
-    return FS.readdir(this.path)
-      .filter((name) => {
-        if (name === '.' || name === '..') return false;
-        try {
-          return FS.isFile(FS.stat(this.path + '/' + name).mode);
-        } catch (error) {
-          return false;
-        }
-      })
-      .sort();
-  },
-
-  // One entry per file: a download link holding its bytes as they are now, and a remove button.
-  list() {
-    const FS = Module.FS;
-    const list = document.getElementById('files');
-    for (const link of this.links) URL.revokeObjectURL(link);
-    this.links = [];
-    list.replaceChildren();
-    for (const name of this.names()) {
-      const bytes = FS.readFile(this.path + '/' + name);
-      const link = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-      this.links.push(link);
-      const item = document.createElement('li');
-      item.dataset.name = name;
-      const anchor = document.createElement('a');
-      anchor.download = name;
-      anchor.href = link;
-      anchor.textContent = name;
-      const remove = document.createElement('button');
-      remove.type = 'button';
-      remove.className = 'remove';
-      remove.textContent = 'Remove';
-      remove.title = 'Remove ' + name + ' from the folder';
-      remove.addEventListener('click', () => this.remove(name));
-      item.append(anchor, remove);
-      // Palette files hook (palette_files.js): the file in the other formats.
-      if (window.krombixPaletteFiles) item.append(window.krombixPaletteFiles.downloadLinks(name, bytes));
-      list.append(item);
-    }
-  },
-
-  // A name from the user's disk is one plain file name; anything else is refused.
-  acceptable(name) {
-    return name !== '' && name !== '.' && name !== '..' && !/[\/\0]/.test(name);
-  },
-
-  async copyIn(files) {
-    const FS = Module.FS;
-    for (const file of Array.from(files)) {
-      if (!this.acceptable(file.name)) {
-        console.warn('KROMBIX: not a file name for the folder:', file.name);
-        continue;
-      }
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      // Palette files hook (palette_files.js): other programs' files become MAP files.
-      const made = window.krombixPaletteFiles ?
-          window.krombixPaletteFiles.convertIn(file.name, bytes, this.names()) :
-          [{name: file.name, bytes}];
-      for (const {name, bytes} of made) {
-        try {
-          FS.writeFile(this.path + '/' + name, bytes);
-        } catch (error) {
-          console.warn('KROMBIX: ' + name + ' could not be copied in', error);
-        }
-      }
-    }
-    this.list();
-    this.changed();
-  },
-
-  remove(name) {
+  // Files from the user's disk, each under a name that PLOAD can take.
+  async add(files) {
+    await this.opened;
+    this.askToKeepFiles();
+    this.clearNews();
+    this.changing += 1;
     try {
-      Module.FS.unlink(this.path + '/' + name);
-    } catch (error) {
-      console.warn('KROMBIX: ' + name + ' could not be removed', error);
+      for (const file of Array.from(files)) await this.addOne(file);
+    } finally {
+      this.changing -= 1;
+      this.settle();
     }
-    this.list();
-  },
-};
+  }
+
+  async addOne(file) {
+    const name = this.loadableName(file.name.normalize('NFC'));
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+      this.say(`${file.name} could not be read, so it was not added.`);
+      return;
+    }
+    // Palette files hook (palette_files.js): other programs' files become MAP files, under names
+    // that no file of the folder has.
+    const made = window.krombixPaletteFiles?.convertIn(file.name, bytes, this.names);
+    if (made) {
+      for (const palette of made) await this.addNew(this.loadableName(palette.name), palette.bytes);
+      return;
+    }
+    const replacing = this.items.has(name);
+    if (replacing && !window.confirm(`${name} is already in the folder. Replace it?`)) {
+      this.say(`${file.name} not added: ${name} in the folder is kept as it was.`);
+      return;
+    }
+    const outcome = await this.change(() => this.store.put(name, bytes));
+    if (outcome !== kKept) {
+      this.say(`${file.name} not added: ${why(outcome)}.`);
+      return;
+    }
+    this.copy(name, bytes);
+    this.tell(name);
+    const added = name === file.name ? `${name} added` : `${file.name} added as ${name}`;
+    this.say(`${added}${replacing ? ', replacing the one in the folder' : ''}.`);
+  }
+
+  async addNew(name, bytes) {
+    const outcome = await this.change(() => this.store.put(name, bytes));
+    if (outcome !== kKept) {
+      this.say(`${name} not added: ${why(outcome)}.`);
+      return;
+    }
+    this.copy(name, bytes);
+    this.tell(name);
+  }
+
+  // Called straight, not through ccall, which gives a promise while the program is paused.
+  loadableName(name) {
+    const M = this.Module;
+    const bytes = new TextEncoder().encode(name);
+    const text = M._malloc(bytes.length + 1);
+    HEAPU8.set(bytes, text);
+    HEAPU8[text + bytes.length] = 0;
+    const answer = M._krombix_loadable_name(text);
+    M._free(text);
+    return new TextDecoder().decode(HEAPU8.subarray(answer, HEAPU8.indexOf(0, answer)));
+  }
+
+  // One line a change in the strip, read out by a screen reader.
+  say(line) {
+    const news = document.getElementById('folder-news');
+    const item = document.createElement('li');
+    item.textContent = line;
+    news.append(item);
+  }
+
+  clearNews() {
+    document.getElementById('folder-news').replaceChildren();
+  }
+
+  askToKeepFiles() {
+    if (this.persistenceAsked || !navigator.storage || !navigator.storage.persist) return;
+    this.persistenceAsked = true;
+    navigator.storage.persist().then((kept) => this.showPersistence(kept), () => {});
+  }
+
+  async showPersistence(kept) {
+    if (kept === undefined) {
+      kept = navigator.storage && navigator.storage.persisted
+          ? await navigator.storage.persisted().catch(() => false) : false;
+    }
+    document.getElementById('folder-kept').textContent = kept
+        ? 'The browser has promised to keep these files.'
+        : 'The browser may clear these files when it runs short of space: a download is the safe copy.';
+  }
+
+  watchFiles() {
+    const input = document.getElementById('map-input');
+    input.addEventListener('change', () => {
+      this.add(input.files).finally(() => {
+        input.value = '';
+      });
+    });
+    document.addEventListener('dragover', (event) => {
+      event.preventDefault();
+      document.body.classList.add('dragging');
+    });
+    document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
+    document.addEventListener('drop', (event) => {
+      event.preventDefault();
+      document.body.classList.remove('dragging');
+      if (event.dataTransfer && event.dataTransfer.files.length > 0) {
+        this.add(event.dataTransfer.files);
+      }
+    });
+  }
+}
+
+page.folder = new Folder();
+window.dispatchEvent(new Event('krombix-folder'));

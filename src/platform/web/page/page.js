@@ -7,10 +7,6 @@ var krombixPage = {
   framesPresented: 0,
   firstFrameAt: null,
   keyToFrameMs: [],
-  persisting: false,
-  whenPersisted() {
-    return krombixFolder.whenPersisted();
-  },
 
   drawRects(rgba, rects, count) {
     krombixScreen.draw(rgba, rects, count);
@@ -106,36 +102,9 @@ var krombixPage = {
     document.getElementById('restart').addEventListener('click', () => {
       if (this.restart) this.restart();
     });
-    this.watchFiles();
-    window.addEventListener('beforeunload', (event) => {
-      if (!this.persisting) return;
-      event.preventDefault();
-      event.returnValue = '';
-    });
     const script = document.createElement('script');
     script.src = 'krombix.js';
     document.body.append(script);
-  },
-
-  watchFiles() {
-    const input = document.getElementById('map-input');
-    input.addEventListener('change', () => {
-      krombixFolder.copyIn(input.files).finally(() => {
-        input.value = '';
-      });
-    });
-    document.addEventListener('dragover', (event) => {
-      event.preventDefault();
-      document.body.classList.add('dragging');
-    });
-    document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
-    document.addEventListener('drop', (event) => {
-      event.preventDefault();
-      document.body.classList.remove('dragging');
-      if (event.dataTransfer && event.dataTransfer.files.length > 0) {
-        krombixFolder.copyIn(event.dataTransfer.files);
-      }
-    });
   },
 };
 
@@ -164,9 +133,13 @@ var Module = {
   print: (text) => console.log(text),
   onAbort: () => krombixPage.failed(),
   printErr: (text) => console.warn(text),
+  // The working folder (folder.js, a module that may run later) opens before the program starts.
   preRun: [() => {
     Module.addRunDependency('krombix-folder');
-    krombixFolder.open(Module.FS, () => Module.removeRunDependency('krombix-folder'));
+    const folder = krombixPage.folder ? Promise.resolve(krombixPage.folder) : new Promise(
+        (resolve) => window.addEventListener('krombix-folder', () => resolve(krombixPage.folder)));
+    folder.then((opening) => opening.open(Module))
+        .finally(() => Module.removeRunDependency('krombix-folder'));
   }],
   onRuntimeInitialized: () => {
     document.addEventListener('keydown', (event) => krombixPage.takeKey(event));

@@ -72,11 +72,11 @@ const files = {
     this.status.textContent = line;
   },
 
-  // The files to put in the folder for a file added there: the file itself unless it is
-  // another program's palette file, which becomes one MAP file a palette, under names that no
-  // file of the folder has, so that none is overwritten.
+  // The MAP files to put in the folder for another program's palette file added there, one a
+  // palette, under names that no file of the folder has, so that none is overwritten; none for
+  // a file that its format refuses; null for any other file, which goes in as it is.
   convertIn(fileName, bytes, namesInFolder = []) {
-    if (!kReadable.test(fileName)) return [{name: fileName, bytes}];
+    if (!kReadable.test(fileName)) return null;
     let count;
     try {
       count = readPalettes(fileName, bytes);
@@ -114,11 +114,11 @@ const files = {
     }
   },
 
-  // Download links in every other format, each made when it is followed.
-  downloadLinks(fileName, bytes) {
+  // Download links in every other format, each converted from the file's bytes as they are
+  // when it is followed; a file that is no MAP file says so instead.
+  downloadLinks(fileName, readBytes) {
     const links = document.createElement('span');
     links.className = 'formats';
-    if (this.exportAs(fileName, bytes, '.map') === null) return links;
     const base = fileName.replace(/\.map$/i, '');
     for (const ending of kDownloads) {
       const link = document.createElement('a');
@@ -126,9 +126,20 @@ const files = {
       link.download = base + ending;
       link.href = '#';
       link.title = `Download ${fileName} as ${base}${ending}`;
-      link.addEventListener('click', () => {
-        const converted = this.exportAs(fileName, bytes, ending);
+      link.addEventListener('click', (event) => {
         if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
+        let converted = null;
+        try {
+          converted = this.exportAs(fileName, readBytes(), ending);
+        } catch (error) {
+          // Gone from the folder: the folder's own link says so.
+        }
+        if (converted === null) {
+          event.preventDefault();
+          link.href = '#';
+          this.say(`${fileName} is not a MAP file that PLOAD takes, so it has no ${ending} form.`);
+          return;
+        }
         link.href = URL.createObjectURL(new Blob([converted], {type: 'application/octet-stream'}));
       });
       links.append(' ', link);

@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/web/folder_file_system.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace krombix {
+
+namespace {
+
+std::vector<std::string> partsOf(std::string_view path) {
+    std::vector<std::string> parts;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        if (part == "..") {
+            // Above the root is the root, as the system has it.
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.emplace_back(part);
+        }
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return parts;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string path;
+    for (const std::string& part : parts) path += "/" + part;
+    return path.empty() ? "/" : path;
+}
+
+bool writes(int flags) {
+    return (flags & O_ACCMODE) != O_RDONLY;
+}
+
+int failWith(int systemError) {
+    errno = systemError;
+    return -1;
+}
+
+}  // namespace
+
+FolderFileSystem::FolderFileSystem(std::string folder, FolderStore& store,
+                                   std::function<void()> onKept)
+    : folder_(joined(partsOf(folder))), store_(store), onKept_(std::move(onKept)) {}
+
+FolderFileSystem::Place FolderFileSystem::place(const std::string& path) const {
+    const std::vector<std::string> folder = partsOf(folder_);
+    std::vector<std::string> parts = partsOf(path.starts_with('/') ? path : folder_ + "/" + path);
+    const bool underFolder =
+        parts.size() >= folder.size() && std::equal(folder.begin(), folder.end(), parts.begin());
+    if (underFolder && parts.size() == folder.size()) {
+        return {Place::Kind::folder, folder_, ""};
+    }
+    if (underFolder && parts.size() == folder.size() + 1) {
+        return {Place::Kind::file, joined(parts), parts.back()};
+    }
+    return {Place::Kind::outside, "", ""};
+}
+
+int FolderFileSystem::kept(FolderStore::Outcome outcome) {
+    switch (outcome) {
+        case FolderStore::Outcome::kept:
+            return 0;
+        case FolderStore::Outcome::noRoom:
+            return failWith(ENOSPC);
+        case FolderStore::Outcome::unavailable:
+            break;
+    }
+    return failWith(EIO);
+}
+
+int FolderFileSystem::readWhole(const std::string& path, std::string& bytes) {
+    const int fd = PosixFileSystem::open(path, O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    bytes.clear();
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = PosixFileSystem::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int systemError = errno;
+            PosixFileSystem::close(fd);
+            return failWith(systemError);
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return PosixFileSystem::close(fd);
+}
+
+void FolderFileSystem::reportWrites() {
+    const bool underWay = !writers_.empty() || !freshFiles_.empty();
+    if (underWay == reportedWrites_) return;
+    reportedWrites_ = underWay;
+    store_.writesUnderWay(underWay);
+}
+
+int FolderFileSystem::open(const std::string& path, int flags, mode_t mode) {
+    const Place where = place(path);
+    if (where.kind == Place::Kind::outside) return failWith(ENOENT);
+    const int fd = PosixFileSystem::open(where.path, flags, mode);
+    if (fd >= 0 && where.kind == Place::Kind::folder) folderFds_.insert(fd);
+    if (fd < 0 || where.kind != Place::Kind::file || !writes(flags)) return fd;
+    const bool fresh = (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0;
+    writers_[fd] = {where.name, where.path, fresh};
+    if (fresh) freshFiles_.insert(where.path);
+    reportWrites();
+    return fd;
+}
+
+int FolderFileSystem::close(int fd) {
+    writers_.erase(fd);
+    folderFds_.erase(fd);
+    const int result = PosixFileSystem::close(fd);
+    reportWrites();
+    return result;
+}
+
+// A file written in place is kept at its flush; a new file is kept by its rename.
+int FolderFileSystem::fsync(int fd) {
+    if (PosixFileSystem::fsync(fd) != 0) return -1;
+    const auto writer = writers_.find(fd);
+    if (writer == writers_.end() || writer->second.fresh) return 0;
+    std::string bytes;
+    if (readWhole(writer->second.path, bytes) != 0) return -1;
+    if (kept(store_.keep(writer->second.name, bytes)) != 0) return -1;
+    if (onKept_) onKept_();
+    return 0;
+}
+
+int FolderFileSystem::stat(const std::string& path, struct stat& info) {
+    const Place where = place(path);
+    if (where.kind == Place::Kind::outside) return failWith(ENOENT);
+    if (where.kind == Place::Kind::file && !freshFiles_.contains(where.path)) {
+        store_.refresh(where.name);
+    }
+    return PosixFileSystem::stat(where.path, info);
+}
+
+int FolderFileSystem::lstat(const std::string& path, struct stat& info) {
+    const Place where = place(path);
+    if (where.kind == Place::Kind::outside) return failWith(ENOENT);
+    if (where.kind == Place::Kind::file && !freshFiles_.contains(where.path)) {
+        store_.refresh(where.name);
+    }
+    return PosixFileSystem::lstat(where.path, info);
+}
+
+int FolderFileSystem::readLink(const std::string& path, std::string& target) {
+    const Place where = place(path);
+    if (where.kind == Place::Kind::outside) return failWith(ENOENT);
+    return PosixFileSystem::readLink(where.path, target);
+}
+
+// Only the program's new files are renamed, each over the file it replaces.
+int FolderFileSystem::rename(const std::string& from, const std::string& to) {
+    const Place source = place(from);
+    const Place target = place(to);
+    if (source.kind != Place::Kind::file || target.kind != Place::Kind::file) {
+        return failWith(ENOENT);
+    }
+    if (!freshFiles_.contains(source.path)) return failWith(EXDEV);
+    std::string bytes;
+    if (readWhole(source.path, bytes) != 0) return -1;
+    if (kept(store_.keep(target.name, bytes)) != 0) return -1;
+    const int result = PosixFileSystem::rename(source.path, target.path);
+    freshFiles_.erase(source.path);
+    reportWrites();
+    if (onKept_) onKept_();
+    return result;
+}
+
+int FolderFileSystem::unlink(const std::string& path) {
+    const Place where = place(path);
+    if (where.kind != Place::Kind::file) return failWith(ENOENT);
+    if (freshFiles_.erase(where.path) == 0 && kept(store_.forget(where.name)) != 0) return -1;
+    const int result = PosixFileSystem::unlink(where.path);
+    reportWrites();
+    return result;
+}
+
+std::optional<std::string> FolderFileSystem::inFolder(int folderFd, const std::string& name) const {
+    if (!folderFds_.contains(folderFd) || name.empty() || name == "." || name == ".." ||
+        name.find('/') != std::string::npos) {
+        return std::nullopt;
+    }
+    return folder_ + "/" + name;
+}
+
+int FolderFileSystem::openAt(int folderFd, const std::string& name, int flags) {
+    const std::optional<std::string> path = inFolder(folderFd, name);
+    if (!path) return failWith(ENOENT);
+    return open(*path, flags | O_NOFOLLOW, 0);
+}
+
+int FolderFileSystem::lstatAt(int folderFd, const std::string& name, struct stat& info) {
+    const std::optional<std::string> path = inFolder(folderFd, name);
+    if (!path) return failWith(ENOENT);
+    return lstat(*path, info);
+}
+
+int FolderFileSystem::unlinkAt(int folderFd, const std::string& name) {
+    const std::optional<std::string> path = inFolder(folderFd, name);
+    if (!path) return failWith(ENOENT);
+    return unlink(*path);
+}
+
+int FolderFileSystem::listFolder(int folderFd, std::vector<std::string>& names) {
+    if (!folderFds_.contains(folderFd)) return failWith(ENOENT);
+    names.clear();
+    for (const std::string& fresh : freshFiles_)
+        names.push_back(fresh.substr(fresh.rfind('/') + 1));
+    return 0;
+}
+
+}  // namespace krombix

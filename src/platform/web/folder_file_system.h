@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/web/folder_store.h"
+#include "services/file_system.h"
+
+namespace krombix {
+
+// The page's working folder: the files live in the page's memory (the folder `folder` of the
+// system beneath), and every change the program makes is also made in the store, whose commit
+// stands for the flush to disk. A save's new file stays in memory; its rename over the target is
+// one record kept, and only once that is kept does the rename happen. A flush of a file written
+// in place keeps its record. A failed keep fails the call, with ENOSPC for no room and EIO for a
+// store that cannot be used, and leaves the folder as it was.
+//
+// The folder is the only place there is: a path that leaves it (`..`, another absolute path, a
+// folder inside it) is answered as a missing folder.
+//
+// Listing the folder gives only the program's new files that are not kept yet, the only files of
+// the page that no record holds: a temporary of another page or of an earlier visit never exists
+// here, and the kept files are listed by the page from the store. So a save never reads every
+// name of a big folder.
+class FolderFileSystem : public PosixFileSystem {
+public:
+    // `folder` is absolute; relative paths are taken from it. `onKept` runs after every change
+    // that a save has kept.
+    FolderFileSystem(std::string folder, FolderStore& store, std::function<void()> onKept);
+
+    int open(const std::string& path, int flags, mode_t mode) override;
+    int close(int fd) override;
+    int fsync(int fd) override;
+    int stat(const std::string& path, struct stat& info) override;
+    int lstat(const std::string& path, struct stat& info) override;
+    int readLink(const std::string& path, std::string& target) override;
+    int rename(const std::string& from, const std::string& to) override;
+    int unlink(const std::string& path) override;
+    int listFolder(int folderFd, std::vector<std::string>& names) override;
+    int openAt(int folderFd, const std::string& name, int flags) override;
+    int lstatAt(int folderFd, const std::string& name, struct stat& info) override;
+    int unlinkAt(int folderFd, const std::string& name) override;
+
+private:
+    struct Place {
+        enum class Kind { folder, file, outside } kind;
+        std::string path;  // in the system beneath
+        std::string name;  // of a file
+    };
+    struct Writer {
+        std::string name;
+        std::string path;
+        bool fresh;  // a new file, which no record holds
+    };
+
+    Place place(const std::string& path) const;
+    // The path of `name` in the folder open as `folderFd`, or nothing when it is not the folder
+    // or `name` is not one name.
+    std::optional<std::string> inFolder(int folderFd, const std::string& name) const;
+    // Gives 0, or -1 with errno set from the outcome.
+    int kept(FolderStore::Outcome outcome);
+    int readWhole(const std::string& path, std::string& bytes);
+    void reportWrites();
+
+    std::string folder_;
+    FolderStore& store_;
+    std::function<void()> onKept_;
+    std::map<int, Writer> writers_;
+    std::set<std::string> freshFiles_;  // paths of new files not yet renamed or removed
+    std::set<int> folderFds_;           // the folder itself, open
+    bool reportedWrites_ = false;
+};
+
+}  // namespace krombix

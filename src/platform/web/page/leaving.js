@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Leaving the page asks first while it would lose something: a change to the folder not yet kept
+// by the browser's storage (a save from its Enter on), or a working table that is neither the
+// palette last loaded nor the one last saved. An idle page with nothing unsaved never asks.
+const page = window.krombixPage;
+
+function hasUnsavedEdits() {
+  const program = window.Module;
+  if (page.state !== 'running' || !program || !program._krombix_has_unsaved_edits) return false;
+  // Called straight, not through ccall, which gives a promise while the program is paused.
+  return program._krombix_has_unsaved_edits() !== 0;
+}
+
+window.addEventListener('beforeunload', (event) => {
+  if (!(page.folder && page.folder.keeping()) && !hasUnsavedEdits()) return;
+  event.preventDefault();
+  event.returnValue = '';
+});

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/web/folder_file_system.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "services/failure.h"
+#include "services/text_file.h"
+
+namespace krombix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records what the folder asks of its store; what it answers is set by the test.
+class RecordingStore final : public FolderStore {
+public:
+    Outcome keep(const std::string& name, std::string_view bytes) override {
+        calls.push_back("keep " + name);
+        if (answer == Outcome::kept) records[name] = std::string(bytes);
+        return answer;
+    }
+    Outcome forget(const std::string& name) override {
+        calls.push_back("forget " + name);
+        if (answer == Outcome::kept) records.erase(name);
+        return answer;
+    }
+    void refresh(const std::string& name) override {
+        calls.push_back("refresh " + name);
+        if (onRefresh) onRefresh(name);
+    }
+    void writesUnderWay(bool underWay) override { writes.push_back(underWay); }
+
+    Outcome answer = Outcome::kept;
+    std::map<std::string, std::string> records;
+    std::vector<std::string> calls;
+    std::vector<bool> writes;
+    std::function<void(const std::string&)> onRefresh;
+};
+
+template <typename Action>
+int failureOf(Action&& action) {
+    try {
+        action();
+    } catch (const Failure& failure) {
+        return failure.number;
+    }
+    return 0;
+}
+
+class FolderFileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/krombix-folder-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+        fs::create_directory(folder / "folder");
+        files = std::make_unique<TextFiles>(std::make_shared<FolderFileSystem>(
+            (folder / "folder").string(), store, [this] { ++keptSaves; }));
+    }
+    void TearDown() override {
+        files.reset();
+        fs::remove_all(folder);
+    }
+
+    void save(std::string_view name, int lines = 256) {
+        files->openForWriting(1, name);
+        for (int i = 0; i < lines; ++i) files->writeLine(1, "1 2 3");
+        files->close(1);
+    }
+    std::string inFolder(const std::string& name) const {
+        std::ifstream in(folder / "folder" / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::vector<std::string> folderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder / "folder"))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path folder;
+    RecordingStore store;
+    int keptSaves = 0;
+    std::unique_ptr<TextFiles> files;
+};
+
+TEST_F(FolderFileSystemTest, ASaveIsOneRecordOfTheWholeFileAndTouchesNothingElse) {
+    std::ofstream(folder / "folder" / "other.map") << "kept as it is\r\n";
+    save("a.map");
+    EXPECT_EQ(store.records.size(), 1u);
+    EXPECT_EQ(store.records["a.map"], inFolder("a.map"));
+    EXPECT_EQ(inFolder("a.map").size(), 256u * 7);
+    EXPECT_EQ(store.calls, (std::vector<std::string>{"refresh a.map", "keep a.map"}));
+    EXPECT_EQ(store.writes, (std::vector<bool>{true, false}));
+    EXPECT_EQ(keptSaves, 1);
+    EXPECT_EQ(folderNames().size(), 2u) << "the new file is gone once renamed";
+}
+
+// The store's commit is the save's flush: a refusal is the disk's, with the old file kept.
+TEST_F(FolderFileSystemTest, AStoreThatCannotKeepTheSaveFailsItAndKeepsTheOldFile) {
+    const std::pair<FolderStore::Outcome, int> cases[] = {
+        {FolderStore::Outcome::noRoom, error::kDiskFull},
+        {FolderStore::Outcome::unavailable, error::kDeviceIoError},
+    };
+    for (const auto& [outcome, number] : cases) {
+        store = RecordingStore{};
+        save("a.map", 10);
+        const std::string old = inFolder("a.map");
+        store.answer = outcome;
+        store.writes.clear();
+        EXPECT_EQ(failureOf([&] { save("a.map"); }), number);
+        // As the program's recovery does after every failure.
+        files->closeAfterFailure(1);
+        EXPECT_EQ(inFolder("a.map"), old);
+        EXPECT_EQ(store.records["a.map"], old);
+        EXPECT_EQ(folderNames(), std::vector<std::string>{"a.map"}) << "the new file is removed";
+        EXPECT_EQ(store.writes, (std::vector<bool>{true, false}));
+        // The next save, once the store takes it again, goes through.
+        store.answer = FolderStore::Outcome::kept;
+        save("a.map");
+        EXPECT_EQ(store.records["a.map"].size(), 256u * 7);
+    }
+}
+
+TEST_F(FolderFileSystemTest, ANameThatLeavesTheFolderIsAMissingFolder) {
+    std::ofstream(folder / "up.map") << "1 2 3\r\n";
+    std::ofstream(folder / "folder" / "plain.map") << "1 2 3\r\n";
+    const std::string absoluteInside = (folder / "folder" / "inside.map").string();
+    for (const std::string name : {"../up.map", "/root.map", "/home/t.map", "sub/x.map",
+                                   "plain.map/x.map", "../folder/../up.map"}) {
+        EXPECT_EQ(failureOf([&] { files->openForReading(1, name); }), error::kPathNotFound) << name;
+        EXPECT_EQ(failureOf([&] { save(name); }), error::kPathNotFound) << name;
+    }
+    EXPECT_TRUE(store.records.empty());
+    EXPECT_EQ(failureOf([&] { save(absoluteInside); }), 0);
+    EXPECT_TRUE(store.records.contains("inside.map"));
+    EXPECT_EQ(failureOf([&] { save("../folder/./again.map"); }), 0);
+    EXPECT_TRUE(store.records.contains("again.map"));
+}
+
+// Another tab may have saved or removed the file since this page read it.
+TEST_F(FolderFileSystemTest, AReadTakesTheFileAsTheStoreHoldsItNow) {
+    store.onRefresh = [this](const std::string& name) {
+        std::ofstream(folder / "folder" / name, std::ios::binary) << "9 8 7\r\n";
+    };
+    files->openForReading(1, "fresh.map");
+    EXPECT_EQ(files->readLine(1), "9 8 7");
+    files->close(1);
+    EXPECT_EQ(store.calls.front(), "refresh fresh.map");
+
+    store.onRefresh = [this](const std::string& name) { fs::remove(folder / "folder" / name); };
+    EXPECT_EQ(failureOf([&] { files->openForReading(1, "fresh.map"); }), error::kFileNotFound);
+    EXPECT_TRUE(store.writes.empty()) << "a read is no write under way";
+}
+
+}  // namespace
+}  // namespace krombix
