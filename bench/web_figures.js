@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The web page's speed figures, measured in headless Chromium against a local server: first
-// frame after navigation (warm cache), key to canvas updated, recolouring the fractal preview
-// beside its floor, page weight, and processor use while idle. Prints one JSON object.
+// frame after navigation (warm cache, with the service worker and without), key to canvas
+// updated, recolouring the fractal preview beside its floor, page weight, and processor use
+// while idle. Prints one JSON object.
 //   KROMBIX_WEB_SITE=build/web/site node bench/web_figures.js
 import {readdirSync, statSync} from 'node:fs';
 import path from 'node:path';
@@ -43,13 +44,23 @@ async function idleFigures(page) {
 try {
     const {page, errors} = await web.openPage(browser, server.url);
 
-    // The first visit filled the cache; each later navigation starts its clock anew.
+    // The first visit filled the cache and installed the service worker; each later navigation
+    // starts its clock anew. Beside it, in the same run and turn about, a page that bypasses
+    // the worker and gets the same files from the browser's warm HTTP cache.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const bypassing = await browser.newPage();
+    await bypassing.setBypassServiceWorker(true);
     const firstFrames = [];
+    const firstFramesWithoutWorker = [];
     for (let i = 0; i < kNavigations; ++i) {
-        await page.goto(server.url);
-        await web.waitForState(page, 'running');
-        firstFrames.push(await page.evaluate(() => window.krombixPage.firstFrameAt));
+        for (const [tab, times] of [[page, firstFrames], [bypassing, firstFramesWithoutWorker]]) {
+            await tab.goto(server.url);
+            await web.waitForState(tab, 'running');
+            times.push(await tab.evaluate(() => window.krombixPage.firstFrameAt));
+        }
     }
+    const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
+    await bypassing.close();
 
     // Up on red, one key at a time, each after the frame of the one before. Each changes the
     // table, so the preview is recoloured after each once its counts are there.
@@ -107,6 +118,9 @@ try {
                        .reduce((a, b) => a + b, 0);
     console.log(JSON.stringify({
         firstFrameMs: web.median(firstFrames),
+        firstFrameWithoutWorkerMs: web.median(firstFramesWithoutWorker),
+        firstFrameWorkerRatio: web.median(firstFrames) / web.median(firstFramesWithoutWorker),
+        controlledByWorker: controlled,
         keyToFrameMs: web.median(keyToFrame),
         keyToFrameMaxMs: Math.max(...keyToFrame),
         keys: keyToFrame.length,

@@ -46,6 +46,10 @@ public:
     virtual int getAttribute(int fd, const std::string& name, std::string& value) = 0;
     virtual int setAttribute(int fd, const std::string& name, const std::string& value) = 0;
     virtual int removeAttribute(int fd, const std::string& name) = 0;
+
+    // The path that a file to be read by `path` is opened under; a file system whose names
+    // are looked up loosely gives another.
+    virtual std::string pathForReading(const std::string& path) { return path; }
 };
 
 // The real file system. Tests derive from it and override the calls they want to fail.

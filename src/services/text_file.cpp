@@ -73,7 +73,7 @@ TextFiles::OpenFile& TextFiles::openFile(int number) {
 }
 
 void TextFiles::openForReading(int number, std::string_view name) {
-    const std::string path = toSystemPath(name);
+    const std::string path = fileSystem_->pathForReading(toSystemPath(name));
     requireFreeNumber(number);
     struct stat info {};
     if (fileSystem_->stat(path, info) != 0) {

@@ -64,11 +64,11 @@ std::optional<Key> functionKey(std::string_view key, bool shift, bool ctrl, bool
     return extendedKey(static_cast<std::uint8_t>(base + *index - 10));
 }
 
-std::optional<Key> plainControlKey(std::string_view key, bool shift, bool ctrl) {
+std::optional<Key> plainControlKey(std::string_view key, bool ctrl) {
     if (key == "Enter") return ordinaryKey(13);
     if (key == "Escape") return ordinaryKey(27);
     if (key == "Backspace") return ordinaryKey(8);
-    if (key == "Tab") return shift ? extendedKey(15) : ordinaryKey(9);
+    if (key == "Tab") return ordinaryKey(9);
     if (key == "Cancel" || (key == "Pause" && ctrl)) return extendedKey(scan::kBreak);
     return std::nullopt;
 }
@@ -116,14 +116,16 @@ std::optional<Key> keyForBrowserKey(std::string_view key, std::string_view code,
     const bool meta = (modifiers & modifier::kMeta) != 0;
     // The system's own shortcuts (Cmd on a Mac, the Windows key) stay the browser's.
     if (meta) return std::nullopt;
+    // Shift+Tab does nothing in the editor; in the page it moves the focus back.
+    if (key == "Tab" && shift) return std::nullopt;
 
-    if (auto editing = editingKey(key, ctrl)) return editing;
     if (auto function = functionKey(key, shift, ctrl, alt)) return function;
-    if (auto control = plainControlKey(key, shift, ctrl)) return control;
-    if (ctrl && !alt) return controlCharacter(key, code);
-    // Ctrl with Alt is how some systems report AltGr, which types characters; Alt alone opens
-    // the browser's menus.
+    // Ctrl with Alt is how some systems report AltGr, which types characters; Alt alone with a
+    // letter opens the browser's menus, with an arrow it goes back or forward.
     if (alt && !ctrl) return std::nullopt;
+    if (auto editing = editingKey(key, ctrl)) return editing;
+    if (auto control = plainControlKey(key, ctrl)) return control;
+    if (ctrl && !alt) return controlCharacter(key, code);
     return typedCharacter(key);
 }
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/web/folder_names.h"
+
 namespace krombix {
 
 namespace {
@@ -219,6 +221,20 @@ int FolderFileSystem::listFolder(int folderFd, std::vector<std::string>& names) 
     for (const std::string& fresh : freshFiles_)
         names.push_back(fresh.substr(fresh.rfind('/') + 1));
     return 0;
+}
+
+std::string FolderFileSystem::pathForReading(const std::string& path) {
+    if (path.empty() || path.find('/') != std::string::npos) return path;
+    struct stat info {};
+    if (lstat(path, info) == 0 || errno != ENOENT) return path;
+    // Every file of the folder is in memory, kept or not: the listing beneath names them all.
+    const int folderFd = PosixFileSystem::open(folder_, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (folderFd < 0) return path;
+    std::vector<std::string> names;
+    const bool listed = PosixFileSystem::listFolder(folderFd, names) == 0;
+    PosixFileSystem::close(folderFd);
+    if (!listed) return path;
+    return onlyNameInOtherCase(path, names).value_or(path);
 }
 
 }  // namespace krombix

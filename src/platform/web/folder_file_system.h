@@ -44,6 +44,8 @@ public:
     int openAt(int folderFd, const std::string& name, int flags) override;
     int lstatAt(int folderFd, const std::string& name, struct stat& info) override;
     int unlinkAt(int folderFd, const std::string& name) override;
+    // A name to read that is absent is found in another case when exactly one file has it.
+    std::string pathForReading(const std::string& path) override;
 
 private:
     struct Place {

@@ -18,6 +18,17 @@ constexpr std::size_t kLongestSystemName = NAME_MAX;
 // An extension longer than this is not kept whole when a name is shortened.
 constexpr std::size_t kLongestKeptExtension = 16;
 
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
 // The code page 437 code a typed character gives for a Unicode character, when a name may hold
 // it and the file system names it by that same character again (DEL is typed as the glyph ⌂).
 std::optional<std::uint8_t> typedCode(char32_t c) {
@@ -71,6 +82,17 @@ std::string loadableName(std::string_view name) {
     if (!fits(typed)) typed = shortened(typed);
     if (typed == "none" || typed == "NONE") typed += '_';
     return cp437ToUtf8(typed);
+}
+
+std::optional<std::string> onlyNameInOtherCase(std::string_view wanted,
+                                               const std::vector<std::string>& names) {
+    std::optional<std::string> found;
+    for (const std::string& name : names) {
+        if (!sameIgnoringCase(name, wanted)) continue;
+        if (found) return std::nullopt;
+        found = name;
+    }
+    return found;
 }
 
 }  // namespace krombix

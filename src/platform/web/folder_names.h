@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace krombix {
 
@@ -12,5 +14,11 @@ namespace krombix {
 // characters that code page 437 lacks become '_'; a name longer than line entry takes is
 // shortened before its extension; "none" and "NONE", which cancel the question, get a '_' added.
 std::string loadableName(std::string_view name);
+
+// The one name among `names` that is `wanted` in another case (ASCII letters), or nothing when
+// none or more than one is. The screen shows names in capitals, so PLOAD of FIRE.MAP finds
+// fire.map.
+std::optional<std::string> onlyNameInOtherCase(std::string_view wanted,
+                                               const std::vector<std::string>& names);
 
 }  // namespace krombix

@@ -12,11 +12,13 @@
 
 #include "platform/web/browser_keys.h"
 #include "platform/web/canvas_frame.h"
+#include "platform/web/load_keys.h"
+#include "platform/web/screen_reading.h"
 #include "platform/web/tone_schedule.h"
 #include "services/cp437.h"
 
-// The page's side of the machine (page.js and speaker.js). Times are in milliseconds of the
-// page's clock, audio times in seconds of the audio clock.
+// The page's side of the machine (page.js and the modules it holds). Times are in milliseconds of
+// the page's clock, audio times in seconds of the audio clock.
 
 // clang-format off
 EM_JS(void, page_draw, (const std::uint8_t* rgba, const int* rects, int count), {
@@ -31,14 +33,17 @@ EM_ASYNC_JS(void, page_wait, (double deadline, int wakeOnKey), {
 EM_ASYNC_JS(void, page_wait_for_restart, (), {
     await krombixPage.ended();
 });
+EM_JS(void, page_read, (const char* said, int typing, int atMenuBar), {
+    krombixPage.screenRead(UTF8ToString(said), typing !== 0, atMenuBar !== 0);
+});
 EM_JS(double, page_audio_now, (), {
-    return krombixSpeaker.now();
+    return krombixPage.speaker.now();
 });
 EM_JS(void, page_audio_play, (double frequency, double start, double stop), {
-    krombixSpeaker.play(frequency, start, stop);
+    krombixPage.speaker.play(frequency, start, stop);
 });
 EM_JS(void, page_audio_cut, (double now), {
-    krombixSpeaker.cut(now);
+    krombixPage.speaker.cut(now);
 });
 EM_JS(void, page_print, (const char* line), {
     console.log(UTF8ToString(line));
@@ -51,6 +56,9 @@ namespace {
 
 // A PC keyboard buffer is small too; keys beyond it are dropped rather than piling up.
 constexpr std::size_t kKeyBufferSize = 64;
+// A Load button's keys go in at once: the moves to pload, Enter, the longest name a line takes
+// and Enter.
+constexpr std::size_t kLoadKeysMost = 8 + 1 + 255 + 1;
 // The tone player and the machine read the clock a few microseconds apart.
 constexpr Instant kSameInstant = std::chrono::milliseconds(1);
 // A tone asked for this long after the one before ended starts a run of its own.
@@ -83,6 +91,7 @@ public:
         page_presented(rects.empty() ? 0 : 1, shownKeyTimes_.data(),
                        static_cast<int>(shownKeyTimes_.size()));
         shownKeyTimes_.clear();
+        tellWhatTheScreenSays(screen);
     }
 
     void finish(const ScreenImage& screen) override {
@@ -155,6 +164,7 @@ public:
         keys_.clear();
         shownKeyTimes_.clear();
         frame_.forget();
+        reading_ = ScreenReading{};
         running_ = true;
     }
 
@@ -163,7 +173,19 @@ public:
         if (!running_) return false;
         const std::optional<Key> pcKey = keyForBrowserKey(key, code, modifiers);
         if (!pcKey) return false;
+        // At the menu bar Tab does nothing, so there it moves the page's focus on.
+        if (*pcKey == ordinaryKey(9) && !reading_.lineEntry) return false;
         if (keys_.size() < kKeyBufferSize) keys_.push_back({*pcKey, timeStamp});
+        return true;
+    }
+
+    // A file of the folder loaded as pload with its name does; only while the editor waits at
+    // its menu bar with no key before it.
+    bool loadFile(std::string_view name, double timeStamp) {
+        if (!running_ || !reading_.atMenuBar || !keys_.empty() || name.empty()) return false;
+        const std::vector<Key> keys = keysToLoad(reading_.menuPosition, name);
+        if (keys.size() > kLoadKeysMost) return false;
+        for (const Key& key : keys) keys_.push_back({key, timeStamp});
         return true;
     }
 
@@ -187,6 +209,14 @@ private:
             page_audio_play(change.tone.frequency, change.tone.start, change.tone.stop);
     }
 
+    void tellWhatTheScreenSays(const ScreenImage& screen) {
+        const ScreenReading reading = readScreen(screen);
+        if (reading == reading_) return;
+        const std::string said = announcementOf(reading_, reading);
+        reading_ = reading;
+        page_read(said.c_str(), reading.typing ? 1 : 0, reading.atMenuBar ? 1 : 0);
+    }
+
     void flushOutput() {
         if (output_.empty()) return;
         page_print(cp437ToUtf8(output_).c_str());
@@ -200,6 +230,7 @@ private:
     std::optional<Instant> toneEnds_;
     std::vector<double> shownKeyTimes_;
     std::string output_;
+    ScreenReading reading_;
     bool running_ = true;
 };
 
@@ -211,6 +242,14 @@ std::unique_ptr<WebMachine> WebMachine::open() {
 
 }  // namespace krombix
 
+// Room for a key event's `key` and `code` texts, which the page writes before each call, so
+// that a key never needs the runtime's string calls (which give a Promise while the program
+// waits).
+extern "C" EMSCRIPTEN_KEEPALIVE char* krombix_key_texts() {
+    static char texts[2 * 64];
+    return texts;
+}
+
 // Called by the page for every keydown; gives 1 when the editor took the key, so that the page
 // keeps it from the browser.
 extern "C" EMSCRIPTEN_KEEPALIVE int krombix_key_down(const char* key, const char* code,
@@ -219,4 +258,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int krombix_key_down(const char* key, const char
     return krombix::thePage->takeKeyEvent(key, code, static_cast<unsigned>(modifiers), timeStamp)
                ? 1
                : 0;
+}
+
+// Called by the page's Load buttons; gives 1 when the load was started.
+extern "C" EMSCRIPTEN_KEEPALIVE int krombix_load_file(const char* name, double timeStamp) {
+    if (krombix::thePage == nullptr || name == nullptr) return 0;
+    return krombix::thePage->loadFile(name, timeStamp) ? 1 : 0;
 }

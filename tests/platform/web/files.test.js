@@ -93,7 +93,7 @@ describe('a save', () => {
         });
         // Sound starts with the first key, once the browser lets it: then the save sounds.
         await web.pressKeys(page, kColour);
-        await page.waitForFunction(() => window.krombixSpeaker.allowed);
+        await page.waitForFunction(() => window.krombixPage.speaker.allowed);
         await web.pressKeys(page, save('saved.map'));
         await waitForListed(page, 'saved.map');
         const {bytes, downloadName} = await download(page, 'saved.map');

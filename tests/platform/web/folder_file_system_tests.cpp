@@ -163,5 +163,20 @@ TEST_F(FolderFileSystemTest, AReadTakesTheFileAsTheStoreHoldsItNow) {
     EXPECT_TRUE(store.writes.empty()) << "a read is no write under way";
 }
 
+// The screen shows names in capitals: a name absent as typed is read from the one file that
+// has it in another case.
+TEST_F(FolderFileSystemTest, ReadsAnAbsentNameFromTheOneFileInAnotherCase) {
+    for (const char* name : {"fire.map", "Ice.map", "ICE.MAP"})
+        std::ofstream(folder / "folder" / name) << "1 2 3\r\n";
+    FolderFileSystem system((folder / "folder").string(), store, {});
+    EXPECT_EQ(system.pathForReading("FIRE.MAP"), "fire.map");
+    EXPECT_EQ(system.pathForReading("fire.map"), "fire.map");
+    EXPECT_EQ(system.pathForReading("ICE.MAP"), "ICE.MAP");  // present as it is
+    EXPECT_EQ(system.pathForReading("ice.map"), "ice.map");  // two others: none is chosen
+    EXPECT_EQ(system.pathForReading("./FIRE.MAP"), "./FIRE.MAP");
+    EXPECT_EQ(system.pathForReading("NONE.MAP"), "NONE.MAP");
+    EXPECT_EQ(system.pathForReading(""), "");
+}
+
 }  // namespace
 }  // namespace krombix

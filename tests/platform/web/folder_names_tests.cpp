@@ -2,6 +2,7 @@
 #include "platform/web/folder_names.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,18 @@ TEST(LoadableName, ALongNameIsCutBeforeItsExtension) {
     const std::string noExtension =
         loadableName(std::string(290, 'c') + "." + std::string(40, 'd'));
     EXPECT_EQ(noExtension.size(), 255u);
+}
+
+TEST(FolderNames, FindTheOneNameInAnotherCase) {
+    const std::vector<std::string> names = {"fire.map", "Blues.MAP", "blues.map", "café.map"};
+    EXPECT_EQ(onlyNameInOtherCase("FIRE.MAP", names), "fire.map");
+    EXPECT_EQ(onlyNameInOtherCase("Fire.Map", names), "fire.map");
+    EXPECT_EQ(onlyNameInOtherCase("BLUES.MAP", names), std::nullopt);  // two candidates
+    EXPECT_EQ(onlyNameInOtherCase("ICE.MAP", names), std::nullopt);
+    EXPECT_EQ(onlyNameInOtherCase("FIRE.MA", names), std::nullopt);
+    // Only ASCII letters change case: É is not é.
+    EXPECT_EQ(onlyNameInOtherCase("CAFÉ.MAP", names), std::nullopt);
+    EXPECT_EQ(onlyNameInOtherCase("CAFé.MAP", names), "café.map");
 }
 
 }  // namespace

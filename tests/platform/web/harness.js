@@ -68,6 +68,7 @@ export async function requirements({frameTool = true} = {}) {
 }
 
 const kTypes = {
+    '.webmanifest': 'application/manifest+json',
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript',
     '.wasm': 'application/wasm',
@@ -78,10 +79,15 @@ const kTypes = {
 };
 
 // A static server for the site folder, as any plain file server would serve it: Last-Modified
-// and 304 answers, so that a second visit comes from the browser's cache.
-export function serveSite(site) {
+// and 304 answers, so that a second visit comes from the browser's cache. Options:
+//   headers   sent with every answer (a Content-Security-Policy, say)
+//   missing   file names answered with 404, as a broken upload would be
+//   hold      a file name whose answer waits until release() is called
+export function serveSite(site, {headers = {}, missing = [], hold = null} = {}) {
     const root = path.resolve(site);
-    const server = createServer((request, response) => {
+    let release = () => {};
+    const held = new Promise((resolve) => (release = resolve));
+    const server = createServer(async (request, response) => {
         const url = new URL(request.url, 'http://127.0.0.1');
         let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
         if (file !== root && !file.startsWith(root + path.sep)) {
@@ -90,29 +96,53 @@ export function serveSite(site) {
         }
         if (fs.existsSync(file) && fs.statSync(file).isDirectory())
             file = path.join(file, 'index.html');
-        if (!fs.existsSync(file)) {
-            response.writeHead(404).end();
+        if (!fs.existsSync(file) || missing.includes(path.basename(file))) {
+            response.writeHead(404, headers).end();
             return;
         }
+        if (hold && path.basename(file) === hold) await held;
         const modified = fs.statSync(file).mtime;
         modified.setMilliseconds(0);
         const since = request.headers['if-modified-since'];
         if (since && new Date(since) >= modified) {
-            response.writeHead(304).end();
+            response.writeHead(304, headers).end();
             return;
         }
         response.writeHead(200, {
             'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream',
             'Last-Modified': modified.toUTCString(),
+            ...headers,
         });
         response.end(fs.readFileSync(file));
     });
     return new Promise((resolve) => {
         server.listen(0, '127.0.0.1', () => {
-            resolve(
-                {url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()});
+            resolve({
+                url: `http://127.0.0.1:${server.address().port}/`,
+                close: () => server.close(),
+                release: () => release(),
+            });
         });
     });
+}
+
+// A MAP file of 256 distinct entries, written into `folder`; gives its path.
+export function writeMap(folder, name, seed = 1) {
+    let text = '';
+    for (let i = 0; i < 256; ++i)
+        text += `${(i * seed) % 256} ${(i * 3 + seed) % 256} ${(255 - i) % 256}\r\n`;
+    const file = path.join(folder, name);
+    fs.writeFileSync(file, text);
+    return file;
+}
+
+// Copies files into the page's folder through the strip's file input and waits until listed.
+export async function addFiles(page, files) {
+    await (await page.$('#map-input')).uploadFile(...files);
+    for (const file of files) {
+        await page.waitForSelector(
+            `#files li[data-name="${path.basename(file)}"]`, {timeout: 10000});
+    }
 }
 
 // Headless Chromium with a profile of its own, which goes when the browser does; or with the
@@ -224,8 +254,11 @@ const kPuppeteerKeys = {
 };
 
 // Presses the keys, then waits until the page has drawn the frame after each of them, so that
-// the canvas is looked at only once the last key has been dealt with.
-export async function pressKeys(page, keys) {
+// the canvas is looked at only once the last key has been dealt with. The keys go to the screen,
+// which takes them only while it has the focus: a click on the strip or another tab may have
+// moved it.
+export async function pressKeys(page, keys, {focusScreen = true} = {}) {
+    if (focusScreen) await page.focus('#screen');
     const before = await page.evaluate(() => window.krombixPage.keyToFrameMs.length);
     let presses = 0;
     for (const key of keys) {

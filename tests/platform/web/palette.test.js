@@ -93,9 +93,9 @@ test('each swatch shows its entry as the screen does, the entry under edit outli
             Array.from(data.subarray(4 * (y * grid.width + x), 4 * (y * grid.width + x) + 3));
         const swatches = [];
         for (let entry = 0; entry < 256; ++entry) {
-            swatches.push(...at((entry % 16) * 12 + 6, Math.floor(entry / 16) * 12 + 6));
+            swatches.push(...at((entry % 16) * 11 + 5, Math.floor(entry / 16) * 11 + 5));
         }
-        return {swatches, corner: at(3 * 12, 0), entry0Corner: at(0, 0)};
+        return {swatches, corner: at(3 * 11, 0), entry0Corner: at(0, 0)};
     });
     assert.deepEqual(swatches, expected);
     assert.deepEqual(corner, [255, 255, 255], 'entry 3 is outlined');

@@ -59,57 +59,168 @@ test('the canvas shows the headless frame after the same keys', async (t) => {
     }
 });
 
-// Where the screen stands in the page once the next frame is laid out, and how it is scaled.
+// Where the screen stands in the page once the next frame is laid out, and how it is drawn.
 async function screenPlacement(page) {
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
     return page.evaluate(() => {
         const screen = document.getElementById('screen');
+        const fill = document.getElementById('screen-fill');
         return {
             screen: screen.getBoundingClientRect().toJSON(),
-            stage: screen.parentElement.getBoundingClientRect().toJSON(),
+            stage: document.getElementById('stage').getBoundingClientRect().toJSON(),
+            strip: document.getElementById('strip').getBoundingClientRect().toJSON(),
+            ratio: window.devicePixelRatio,
+            pageWidth: document.documentElement.scrollWidth,
+            viewWidth: window.innerWidth,
+            viewHeight: window.innerHeight,
             rendering: getComputedStyle(screen).imageRendering,
+            backing: [screen.width, screen.height],
+            fill: !fill || fill.hidden ? null : [fill.width, fill.height],
         };
     });
 }
 
-test(
-    'the screen stands at the largest whole scale that fits, centred, as the page is resized',
-    async () => {
-        const {page, errors} = await web.openPage(browser, server.url);
-        for (const [width, height] of [[1700, 1100], [900, 600], [2400, 1500], [1000, 1400]]) {
-            await page.setViewport({width, height, deviceScaleFactor: 1});
-            const seen = await screenPlacement(page);
-            const {screen, stage, rendering} = seen;
-            const where = `in a ${width} x ${height} page: ${JSON.stringify(seen)}`;
-            const scale = screen.width / web.kWidth;
-            assert.ok(Number.isInteger(scale) && scale >= 1, `scale ${scale} ${where}`);
-            assert.equal(screen.height, web.kHeight * scale, where);
-            assert.ok(screen.width <= stage.width && screen.height <= stage.height, where);
-            assert.ok(
-                web.kWidth * (scale + 1) > stage.width || web.kHeight * (scale + 1) > stage.height,
-                `a larger scale fits ${where}`);
-            assert.ok(
-                Math.abs(screen.x + screen.width / 2 - (stage.x + stage.width / 2)) <= 1 &&
-                    Math.abs(screen.y + screen.height / 2 - (stage.y + stage.height / 2)) <= 1,
-                `not centred ${where}`);
-            assert.ok(['pixelated', 'crisp-edges'].includes(rendering), `smoothed ${where}`);
-        }
-        assert.deepEqual(errors, []);
-        await page.close();
-    });
+// Whole: the largest whole scale of device pixels that fits the stage, crisp. Fill: the stage's
+// width or height filled, from a canvas at the next whole scale up. Either way the backing
+// store is the editor's 640 x 480 and nothing scrolls sideways.
+function checkPlacement(seen, {strip, fills}, where) {
+    const {screen, stage, ratio} = seen;
+    assert.deepEqual(seen.backing, [web.kWidth, web.kHeight], where);
+    assert.ok(seen.pageWidth <= seen.viewWidth, `scrolls sideways ${where}`);
+    const beside = seen.strip.x >= screen.x + screen.width;
+    assert.equal(beside ? 'beside' : 'under', strip, where);
+    assert.ok(
+        Math.abs(screen.height * web.kWidth - screen.width * web.kHeight) < web.kWidth,
+        `not 4:3 ${where}`);
+    assert.ok(screen.width <= stage.width + 0.5 && screen.height <= seen.viewHeight + 0.5, where);
+    const scale = screen.width * ratio / web.kWidth;
+    if (fills) {
+        assert.ok(seen.fill, `no fill canvas ${where}`);
+        assert.equal(seen.fill[0], web.kWidth * Math.ceil(scale - 1e-9), `fill canvas ${where}`);
+        assert.ok(
+            Math.abs(screen.width - stage.width) <= 1 ||
+                Math.abs(screen.height - seen.viewHeight) <= 1,
+            `does not fill ${where}`);
+        return;
+    }
+    assert.equal(seen.fill, null, `smoothed ${where}`);
+    assert.ok(
+        Number.isInteger(Math.round(scale * 1000) / 1000) && scale >= 1, `scale ${scale} ${where}`);
+    assert.ok(
+        Math.abs(screen.x + screen.width / 2 - (stage.x + stage.width / 2)) <= 1,
+        `not centred ${where}`);
+    assert.ok(['pixelated', 'crisp-edges'].includes(seen.rendering), `smoothed ${where}`);
+    const next = (Math.round(scale) + 1) / ratio;
+    assert.ok(
+        web.kWidth * next > stage.width || web.kHeight * next > stage.height,
+        `a larger scale fits ${where}`);
+}
 
-test('the keys the editor uses are kept from the browser', async () => {
+test('the screen takes the layout and scale that give it the most room', async (t) => {
+    const cases = [
+        // width, height, device pixel ratio: where the strip goes, whether the screen fills
+        [1700, 1100, 1, {strip: 'beside', fills: false}],
+        [900, 600, 1, {strip: 'beside', fills: false}],
+        [2400, 1500, 1, {strip: 'beside', fills: false}],
+        [1280, 720, 1, {strip: 'beside', fills: false}],
+        [1920, 1080, 2, {strip: 'beside', fills: false}],
+        [1000, 1400, 1, {strip: 'under', fills: true}],
+        [390, 844, 3, {strip: 'under', fills: true, phone: true}],
+        [360, 740, 3, {strip: 'under', fills: true, phone: true}],
+        // A whole scale that fills the width exactly needs no smoothing.
+        [320, 568, 2, {strip: 'under', fills: false, phone: true}],
+    ];
     const {page, errors} = await web.openPage(browser, server.url);
-    // Listeners on the window hear a key after the page's own on the document.
+    for (const [width, height, ratio, expected] of cases) {
+        await t.test(`${width} x ${height} at ratio ${ratio}`, async () => {
+            const phone = expected.phone ?? false;
+            await page.setViewport(
+                {width, height, deviceScaleFactor: ratio, isMobile: phone, hasTouch: phone});
+            const seen = await screenPlacement(page);
+            checkPlacement(seen, expected, JSON.stringify(seen));
+            if (phone) {
+                assert.ok(
+                    Math.abs(seen.screen.width - width) <= 1,
+                    `not the page's width ${JSON.stringify(seen)}`);
+            }
+        });
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('a change of the device pixel ratio alone keeps a whole scale', async () => {
+    // A window moved to a screen of another density gets no resize event, and emulation tells
+    // no media query of the change: here the page hears no resize at all, and the test plays
+    // the browser, telling each resolution query that the page watches once the ratio changed.
+    const page = await browser.newPage();
+    const errors = web.watchErrors(page);
+    await page.evaluateOnNewDocument(() => {
+        const listen = window.addEventListener.bind(window);
+        window.addEventListener = (type, ...rest) => type === 'resize' || listen(type, ...rest);
+        const match = window.matchMedia.bind(window);
+        window.resolutionQueries = [];
+        window.matchMedia = (query) => {
+            const list = match(query);
+            if (/resolution/.test(query)) window.resolutionQueries.push(list);
+            return list;
+        };
+    });
+    await page.setViewport({width: 1700, height: 1100, deviceScaleFactor: 1});
+    await page.goto(server.url);
+    await web.waitForState(page, 'running');
+    assert.equal((await screenPlacement(page)).screen.width, 2 * web.kWidth);
+    for (const ratio of [1.25, 2, 1.5]) {
+        await page.setViewport({width: 1700, height: 1100, deviceScaleFactor: ratio});
+        await page.evaluate(() => {
+            for (const list of window.resolutionQueries.splice(0))
+                list.dispatchEvent(new Event('change'));
+        });
+        const seen = await screenPlacement(page);
+        checkPlacement(seen, {strip: 'beside', fills: false}, JSON.stringify(seen));
+        assert.equal(
+            seen.screen.width * ratio, web.kWidth * Math.floor(2.28 * ratio), JSON.stringify(seen));
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('the fill or whole scale the user chose is kept over a reload', async () => {
+    const {page, errors} = await web.openPage(browser, server.url);
+    await page.setViewport({width: 1700, height: 1100, deviceScaleFactor: 1});
+    assert.equal((await screenPlacement(page)).fill, null);
+    await page.click('#fill');
+    assert.notEqual((await screenPlacement(page)).fill, null);
+    await page.reload();
+    await web.waitForState(page, 'running');
+    const seen = await screenPlacement(page);
+    assert.notEqual(seen.fill, null, 'the choice was not remembered');
+    assert.ok(Math.abs(seen.screen.height - seen.stage.height) <= 1, JSON.stringify(seen));
+    await web.expectCanvas(page, web.headlessRun(needs.tool, []).frame);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('the keys the editor uses are kept from the browser, and only those', async () => {
+    const {page, errors} = await web.openPage(browser, server.url);
+    // Listeners on the window hear a key after the page's own on the screen.
     await page.evaluate(() => {
         window.keptKeys = [];
+        window.passedKeys = [];
         window.addEventListener('keydown', (event) => {
-            if (!event.defaultPrevented) window.keptKeys.push(event.key);
+            const chord = [
+                event.altKey && 'Alt', event.metaKey && 'Meta', event.ctrlKey && 'Control',
+                event.key
+            ].filter(Boolean).join('+');
+            (event.defaultPrevented ? window.keptKeys : window.passedKeys).push(chord);
         });
     });
-    const keys = [
+    const press = async (chord) => {
+        for (const key of chord) await page.keyboard.down(key);
+        for (const key of [...chord].reverse()) await page.keyboard.up(key);
+    };
+    const kept = [
         ['ArrowDown'],
-        ['Tab'],
         ['Backspace'],
         ['F1'],
         ['F5'],
@@ -125,15 +236,29 @@ test('the keys the editor uses are kept from the browser', async () => {
         ['Control', 'ArrowLeft'],
         ['Enter'],
         ['Backspace'],
+        ['Tab'],
         ['Home'],
         ['Control', 'End'],
     ];
-    for (const chord of keys) {
-        for (const key of chord) await page.keyboard.down(key);
-        for (const key of chord.reverse()) await page.keyboard.up(key);
-    }
-    const passed = await page.evaluate(() => window.keptKeys);
-    assert.deepEqual(passed, [], 'these keys reached the browser');
+    // From ray#, where Enter starts a line, in which Tab types blanks.
+    await web.pressKeys(page, web.right(web.kMenu.ray));
+    await page.evaluate(() => (window.keptKeys.length = 0));
+    for (const chord of kept) await press(chord);
+    const passed =
+        [['Alt', 'ArrowLeft'], ['Alt', 'f'], ['Meta'], ['Meta', 'r'], ['Alt', 'ArrowRight']];
+    for (const chord of passed) await press(chord);
+    const seen = await page.evaluate(() => ({kept: window.keptKeys, passed: window.passedKeys}));
+    const modifiers = ['Control', 'Alt', 'Meta'];
+    assert.deepEqual(
+        seen.kept.filter((key) => !modifiers.includes(key)),
+        kept.map((chord) => chord.join('+')).filter((key) => !modifiers.includes(key)),
+        'these keys reached the browser');
+    assert.deepEqual(
+        seen.passed.filter(
+            (key) =>
+                !['Alt', 'Meta', 'Control', 'Control+Control', 'Alt+Alt', 'Meta+Meta'].includes(
+                    key)),
+        ['Alt+ArrowLeft', 'Alt+f', 'Meta+r', 'Alt+ArrowRight'], 'kept from the browser');
     assert.deepEqual(errors, []);
     await page.close();
 });

@@ -1,15 +1,35 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-'use strict';
-// The page around the editor: its state for whoever watches it, the canvas at a whole scale,
-// the keys, the waits that hand control back to the browser, and the end with its restart.
-var krombixPage = {
+// The page around the editor: its state for whoever watches it (window.krombixPage), the
+// program's start, the waits that hand control back to the browser, and the end with its
+// restart. Each of the page's other parts is a module of its own.
+import {keepOffline} from './offline.js';
+import {watchKeys} from './keys.js';
+import {Layout} from './layout.js';
+import {watchLoadButtons} from './load_buttons.js';
+import {Pad} from './pad.js';
+import {Reader} from './reader.js';
+import {Screen} from './screen.js';
+import {speaker} from './speaker.js';
+
+const byId = (id) => document.getElementById(id);
+
+const page = {
   state: 'loading',
   framesPresented: 0,
   firstFrameAt: null,
   keyToFrameMs: [],
+  // What the editor's screen last said: whether it waits for typing or at its menu bar.
+  typing: false,
+  atMenuBar: false,
+  speaker,
+  screen: null,
+  reader: null,
+  pad: null,
+  layout: null,
+  folder: null,  // folder.js, a module that runs after this one
 
   drawRects(rgba, rects, count) {
-    krombixScreen.draw(rgba, rects, count);
+    this.screen.draw(rgba, rects, count);
   },
 
   presented(drew, keyTimes) {
@@ -21,8 +41,21 @@ var krombixPage = {
     this.framesPresented += 1;
     if (this.state === 'loading') {
       this.state = 'running';
-      if (this.firstFrameAt === null) this.firstFrameAt = now;
+      byId('loading').hidden = true;
+      if (this.firstFrameAt === null) {
+        this.firstFrameAt = now;
+        keepOffline();
+      }
     }
+  },
+
+  // After each frame that changed what the screen says.
+  screenRead(said, typing, atMenuBar) {
+    this.typing = typing;
+    this.atMenuBar = atMenuBar;
+    this.reader.say(said);
+    this.pad.showTyping(typing);
+    document.dispatchEvent(new CustomEvent('krombix-screen'));
   },
 
   // Resolves at the deadline (a time of performance.now(); none when negative) or, when asked,
@@ -45,13 +78,16 @@ var krombixPage = {
 
   ended() {
     this.state = 'ended';
-    document.getElementById('ended').hidden = false;
-    document.getElementById('restart').focus();
+    this.atMenuBar = false;
+    document.dispatchEvent(new CustomEvent('krombix-screen'));
+    byId('ended').hidden = false;
+    byId('restart').focus();
     return new Promise((resolve) => {
       this.restart = () => {
         this.restart = null;
-        document.getElementById('ended').hidden = true;
+        byId('ended').hidden = true;
         this.state = 'loading';
+        byId('screen').focus();
         resolve();
       };
     });
@@ -60,91 +96,110 @@ var krombixPage = {
   // A fault inside the program stops it for good; the page says so instead of freezing.
   failed() {
     this.state = 'failed';
-    document.getElementById('failed').hidden = false;
+    byId('failed').hidden = false;
   },
 
-  takeKey(event) {
-    // Making the audio context takes long; it waits until the key has reached the editor.
-    if (!krombixSpeaker.allowed) setTimeout(() => krombixSpeaker.unlock(), 0);
-    if (this.state === 'ended' || this.state === 'failed' || event.isComposing) return;
-    const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
-                      (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
-    const taken = Module.ccall('krombix_key_down', 'number',
-                               ['string', 'string', 'number', 'number'],
-                               [event.key, event.code, modifiers, event.timeStamp]);
-    if (!taken) return;
-    event.preventDefault();
+  accepting() {
+    return this.state === 'running' || this.state === 'loading';
+  },
+
+  // A key for the editor, as a keydown gives it; true when the editor took it. The texts go
+  // through memory of the program's own, so that the answer comes at once even while the
+  // program waits.
+  sendKey(key, code, modifiers, timeStamp) {
+    if (!speaker.allowed) setTimeout(() => speaker.unlock(), 0);
+    if (!this.accepting() || !window.Module._krombix_key_texts) return false;
+    const texts = Module._krombix_key_texts();
+    Module.stringToUTF8(key, texts, 64);
+    Module.stringToUTF8(code, texts + 64, 64);
+    const taken = Module._krombix_key_down(texts, texts + 64, modifiers, timeStamp) !== 0;
+    if (taken && this.wake) this.wake();
+    return taken;
+  },
+
+  // A file of the folder loaded as pload with its name would; false when the editor is not
+  // waiting at its menu bar.
+  loadFile(name) {
+    if (!this.accepting() || !this.atMenuBar) return false;
+    const size = 4 * name.length + 1;
+    const memory = Module._malloc(size);
+    Module.stringToUTF8(name, memory, size);
+    const started = Module._krombix_load_file(memory, performance.now()) !== 0;
+    Module._free(memory);
+    if (!started) return false;
+    this.atMenuBar = false;
+    document.dispatchEvent(new CustomEvent('krombix-screen'));
     if (this.wake) this.wake();
-  },
-
-  // The largest whole scale of device pixels that fits, centred; smaller than the screen only
-  // when the page is.
-  layout() {
-    const stage = document.getElementById('stage');
-    const ratio = window.devicePixelRatio || 1;
-    const fit = Math.min(stage.clientWidth * ratio / 640, stage.clientHeight * ratio / 480);
-    const scale = fit >= 1 ? Math.floor(fit) : fit;
-    krombixScreen.canvas.style.width = (640 * scale / ratio) + 'px';
-    krombixScreen.canvas.style.height = (480 * scale / ratio) + 'px';
+    return true;
   },
 
   start() {
-    const canvas = document.getElementById('screen');
-    krombixScreen.canvas = canvas;
-    this.layout();
-    window.addEventListener('resize', () => this.layout());
+    const canvas = byId('screen');
+    this.screen = new Screen(canvas, byId('screen-fill'));
+    this.reader = new Reader(byId('reader'));
+    this.pad = new Pad(this);
+    this.layout = new Layout(this.screen, this.pad);
+    if (location.protocol === 'file:') return;
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-      canvas.hidden = true;
-      document.getElementById('no-wasm').hidden = false;
+      byId('loading').hidden = true;
+      byId('holder').hidden = true;
+      byId('no-wasm').hidden = false;
       return;
     }
-    krombixScreen.context = canvas.getContext('2d');
-    document.getElementById('restart').addEventListener('click', () => {
+    byId('restart').addEventListener('click', () => {
       if (this.restart) this.restart();
     });
+    watchKeys(this, canvas);
+    watchLoadButtons(this);
+    canvas.focus();
+    window.Module = this.module();
     const script = document.createElement('script');
     script.src = 'krombix.js';
+    script.addEventListener('error', () => this.fetchFailed('krombix.js'));
     document.body.append(script);
   },
-};
 
-// The canvas gets the editor's pixels, one canvas pixel per screen pixel, only where they
-// changed. The image reads the program's memory in place.
-var krombixScreen = {
-  canvas: null,
-  context: null,
-  image: null,
+  fetchFailed(file) {
+    this.state = 'failed';
+    byId('loading').hidden = true;
+    byId('fetch-failed-file').textContent = file;
+    byId('fetch-failed').hidden = false;
+  },
 
-  draw(rgba, rects, count) {
-    if (!this.image || this.image.data.buffer !== HEAPU8.buffer ||
-        this.image.data.byteOffset !== rgba) {
-      const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
-      this.image = new ImageData(pixels, 640, 480);
-    }
-    const at = rects >> 2;
-    for (let i = 0; i < count; ++i) {
-      const [x, y, width, height] = HEAP32.subarray(at + 4 * i, at + 4 * i + 4);
-      this.context.putImageData(this.image, 0, 0, x, y, width, height);
-    }
+  // What the runtime reads before it starts: where the folder comes from, what a fault does,
+  // and the WebAssembly fetched here, so that a failed fetch is told as one.
+  module() {
+    const page = this;
+    return {
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      onAbort: () => {
+        if (page.state !== 'failed') page.failed();
+      },
+      instantiateWasm(imports, receive) {
+        fetch('krombix.wasm', {credentials: 'same-origin'})
+          .then((response) => {
+            if (!response.ok) throw new Error(`${response.status}`);
+            return WebAssembly.instantiateStreaming(response, imports);
+          })
+          .then((result) => receive(result.instance, result.module),
+                () => page.fetchFailed('krombix.wasm'));
+        return {};
+      },
+      // The working folder opens before the program starts.
+      preRun: [() => {
+        Module.addRunDependency('krombix-folder');
+        const folder = page.folder ? Promise.resolve(page.folder) : new Promise(
+            (resolve) => window.addEventListener('krombix-folder', () => resolve(page.folder)));
+        folder.then((opening) => opening.open(Module))
+            .finally(() => Module.removeRunDependency('krombix-folder'));
+      }],
+      onRuntimeInitialized: () => {
+        document.addEventListener('pointerdown', () => speaker.unlock());
+      },
+    };
   },
 };
 
-var Module = {
-  print: (text) => console.log(text),
-  onAbort: () => krombixPage.failed(),
-  printErr: (text) => console.warn(text),
-  // The working folder (folder.js, a module that may run later) opens before the program starts.
-  preRun: [() => {
-    Module.addRunDependency('krombix-folder');
-    const folder = krombixPage.folder ? Promise.resolve(krombixPage.folder) : new Promise(
-        (resolve) => window.addEventListener('krombix-folder', () => resolve(krombixPage.folder)));
-    folder.then((opening) => opening.open(Module))
-        .finally(() => Module.removeRunDependency('krombix-folder'));
-  }],
-  onRuntimeInitialized: () => {
-    document.addEventListener('keydown', (event) => krombixPage.takeKey(event));
-    document.addEventListener('pointerdown', () => krombixSpeaker.unlock());
-  },
-};
-
-krombixPage.start();
+window.krombixPage = page;
+page.start();

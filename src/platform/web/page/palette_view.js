@@ -4,7 +4,7 @@
 // after each frame the editor presents, and redraw only when the table or the entry changed.
 import {FractalPreview} from './fractal_preview.js';
 
-const kSwatch = 12;  // CSS pixels
+const kSwatch = 11;  // CSS pixels, one canvas pixel each
 const kColumns = 16;
 
 function hex(table, entry) {

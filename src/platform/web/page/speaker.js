@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-'use strict';
 // The PC speaker through Web Audio: each tone one square-wave oscillator, faded in and out so
 // that it does not click. Browsers start audio only after a gesture, so the context is made on
 // the first key or click; until it runs, the editor keeps its tones' timing in silence. A quiet
 // speaker suspends the context, so that an idle page plays no silence either.
-var krombixSpeaker = {
+export const speaker = {
   amplitude: 0.25,
   fade: 0.002,
   context: null,

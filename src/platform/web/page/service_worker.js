@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Keeps the site's files in one cache per build, named by their contents, and answers the
+// page's requests from it: the page works offline after one visit, and each page runs the
+// files of one build only. A new build's cache is filled whole before it is used; the old
+// one goes when the new worker takes over.
+const kBuild = '@BUILD@';
+const kFiles = [
+  '@FILES@',
+];
+const kCachePrefix = `krombix ${self.registration.scope} `;
+const kCache = kCachePrefix + kBuild;
+
+self.addEventListener('install', (event) => {
+  event.waitUntil((async () => {
+    const cache = await caches.open(kCache);
+    await cache.addAll(kFiles.map((name) => new Request(name, {cache: 'no-cache'})));
+  })());
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil((async () => {
+    for (const name of await caches.keys()) {
+      if (name.startsWith(kCachePrefix) && name !== kCache) await caches.delete(name);
+    }
+  })());
+});
+
+// The page asks for the new build when the user has said so.
+self.addEventListener('message', (event) => {
+  if (event.data === 'take-over') self.skipWaiting();
+});
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET') return;
+  const url = new URL(request.url);
+  if (!url.href.startsWith(self.registration.scope)) return;
+  let name = url.href.slice(self.registration.scope.length).split(/[?#]/)[0];
+  if (name === '') name = 'index.html';
+  if (!kFiles.includes(name)) return;
+  event.respondWith((async () => {
+    const cache = await caches.open(kCache);
+    const kept = await cache.match(name);
+    return kept ?? fetch(request);
+  })());
+});

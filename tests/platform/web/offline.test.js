@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The page as an app: after one visit it starts with the network cut, Chromium finds it
+// installable, and a new build served over the old one replaces every file of its cache.
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import * as fs from 'node:fs';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {after, test} from 'node:test';
+import {fileURLToPath} from 'node:url';
+
+import * as web from './harness.js';
+
+const needs = await web.requirements({frameTool: false});
+const browser = await web.startBrowser(needs.puppeteer, needs.chromium);
+const sites = fs.mkdtempSync(path.join(tmpdir(), 'krombix-offline-'));
+const servers = [];
+after(async () => {
+    for (const server of servers) server.close();
+    await browser.close();
+    fs.rmSync(sites, {recursive: true, force: true});
+});
+
+const kWebSource =
+    path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../src/platform/web');
+
+async function serve(site) {
+    const server = await web.serveSite(site);
+    servers.push(server);
+    return server;
+}
+
+// A copy of the site that a test may change and rebuild.
+function copySite(name) {
+    const folder = path.join(sites, name);
+    fs.cpSync(needs.site, folder, {recursive: true});
+    return folder;
+}
+
+// The site's service worker written again for its files, as the build does.
+function rewriteWorker(site) {
+    const result = spawnSync(process.env.CMAKE ?? 'cmake', [
+        `-DSITE=${site}`,
+        `-DTEMPLATE=${path.join(kWebSource, 'page/service_worker.js')}`,
+        '-P',
+        path.join(kWebSource, 'site_worker.cmake'),
+    ]);
+    if (result.error || result.status !== 0)
+        throw new Error(`site_worker.cmake failed: ${result.error ?? result.stderr}`);
+}
+
+// Waits until the page is run by an active service worker, whose cache is then complete.
+async function waitForWorker(page) { await page.evaluate(() => navigator.serviceWorker.ready); }
+
+// The page's caches: each name with its files' bytes (base64) by file name.
+async function cachedFiles(page) {
+    return page.evaluate(async () => {
+        const result = {};
+        for (const name of await caches.keys()) {
+            const cache = await caches.open(name);
+            result[name] = {};
+            for (const request of await cache.keys()) {
+                const bytes = new Uint8Array(await (await cache.match(request)).arrayBuffer());
+                let text = '';
+                for (let i = 0; i < bytes.length; i += 0x8000)
+                    text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+                result[name][new URL(request.url).pathname.slice(1)] = btoa(text);
+            }
+        }
+        return result;
+    });
+}
+
+test('after one visit the page starts with the network cut', async () => {
+    const server = await serve(needs.site);
+    const {page, errors} = await web.openPage(browser, server.url);
+    await waitForWorker(page);
+    const session = await page.createCDPSession();
+    await session.send('Network.enable');
+    await session.send(
+        'Network.emulateNetworkConditions',
+        {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    server.close();
+    await page.reload();
+    await web.waitForState(page, 'running');
+    assert.ok(await page.evaluate(() => window.krombixPage.framesPresented > 0));
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('Chromium finds the page installable', async () => {
+    const server = await serve(needs.site);
+    const {page, errors} = await web.openPage(browser, server.url);
+    await waitForWorker(page);
+    const session = await page.createCDPSession();
+    const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = await session.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    assert.match(await page.$eval('link[rel=icon]', (link) => link.href), /icon-32\.png$/);
+    assert.ok(await page.$eval('meta[name=description]', (meta) => meta.content));
+    assert.ok(await page.$eval('meta[name=theme-color]', (meta) => meta.content));
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('a new build served over the old one replaces every file of the cache', async () => {
+    const site = copySite('rebuilt');
+    const server = await serve(site);
+    const {page, errors} = await web.openPage(browser, server.url);
+    await waitForWorker(page);
+    const old = await cachedFiles(page);
+    assert.equal(Object.keys(old).length, 1, `caches: ${Object.keys(old)}`);
+
+    // The new build: other program files, other page files, a new worker.
+    for (const file of ['krombix.js', 'page.css', 'index.html'])
+        fs.appendFileSync(
+            path.join(site, file), file.endsWith('.html') ? '\n<!-- 2 -->\n' : '\n/* 2 */\n');
+    rewriteWorker(site);
+    // Built later than the first visit, as the server's Last-Modified tells to the second.
+    const later = new Date(Date.now() + 5000);
+    for (const file of ['krombix.js', 'page.css', 'index.html', 'service_worker.js'])
+        fs.utimesSync(path.join(site, file), later, later);
+    await page.reload();
+    await web.waitForState(page, 'running');
+    await page.waitForSelector('#update', {visible: true, timeout: 10000});
+    await Promise.all([page.waitForNavigation(), page.click('#update-now')]);
+    await web.waitForState(page, 'running');
+
+    const now = await cachedFiles(page);
+    const names = Object.keys(now);
+    assert.equal(names.length, 1, `caches: ${names}`);
+    assert.ok(!(names[0] in old), 'the cache is the old one');
+    const files = fs.readdirSync(site).sort();
+    assert.deepEqual(
+        Object.keys(now[names[0]]).sort(), files.filter((f) => f !== 'service_worker.js'));
+    for (const file of Object.keys(now[names[0]])) {
+        assert.equal(
+            now[names[0]][file], fs.readFileSync(path.join(site, file)).toString('base64'),
+            `${file} in the cache is not the new build's`);
+    }
+    assert.match(
+        await page.evaluate(() => fetch('krombix.js').then((r) => r.text())), /\/\* 2 \*\/\n$/);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
