@@ -48,6 +48,8 @@ row "terminal bytes, one menu move (most)" "<= 100 B" "$(figure BM_TerminalBytes
 row "terminal bytes, full repaint of the grid" "-" "$(figure BM_TerminalBytes_DirectColour repaint_B) B"
 row "load a 256-line MAP file (median)" "<= 100 us" "$(figure BM_LoadMapFile median_us) us"
 row "save a 256-line MAP file (median)" "<= 100 us" "$(figure BM_SaveMapFile median_us) us"
+row "701 flame palettes to MAP files (median)" "-" \
+    "$(figure BM_FlamePalettesToMapFiles median_ms) ms (floor, the same bytes read and written: $(figure BM_FlamePalettesToMapFiles floor_median_ms) ms)"
 
 # The save beside its floor, alternated in one run: on tmpfs, write + rename of the same bytes;
 # on the disk under the project, with the two flushes (the file, then the folder) as well.
@@ -133,6 +135,8 @@ if cmake --preset web >/dev/null && cmake --build --preset web >/dev/null &&
         "$(web '.keyToFrameMs * 100 | round / 100') ms (floor $(web '.floorKeyToFrameMs * 100 | round / 100') ms: $(ratio "$(web .keyToFrameMs)" "$(web .floorKeyToFrameMs)")x; means $(web '.keyToFrameMeanMs * 100 | round / 100') and $(web '.floorKeyToFrameMeanMs * 100 | round / 100') ms: $(ratio "$(web .keyToFrameMeanMs)" "$(web .floorKeyToFrameMeanMs)")x; window: $window_key us)"
     row "page weight, script + WebAssembly, brotli" "<= 2.5x floor" \
         "$(web '.pageWeightBrotliKB * 10 | round / 10') KB (floor $(web '.floorWeightBrotliKB * 10 | round / 10') KB: $(ratio "$(web .pageWeightBrotliKB)" "$(web .floorWeightBrotliKB)")x)"
+    row "recolour the fractal preview after a key (median)" "<= 2 ms" \
+        "$(web '.recolourMs * 1000 | round / 1000') ms (floor, the same pixels from a table: $(web '.recolourFloorMs * 1000 | round / 1000') ms)"
     row "page weight, script + WebAssembly" "<= 600 KB" \
         "$(web '.pageWeightKB | round') KB (window: program + module $((window_bytes / 1024)) KB)"
     row "processor while idle 10 s, web page (renderer)" "0 %" \

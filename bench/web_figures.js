@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The web page's speed figures, measured in headless Chromium against a local server: first
 // frame after navigation (warm cache, with the service worker and without), key to canvas
-// updated, page weight, and processor use while idle. The first three each beside its floor in
-// the same run (the web build's floor folder: an empty module linked with the page's flags, on
-// a page that draws a 16 x 16 rectangle at each key), the pages taking turns. Prints one JSON
+// updated, recolouring the fractal preview beside its floor, page weight, and processor use
+// while idle. The first frame, key to canvas and weight each beside the page's floor in the
+// same run (the web build's floor folder: an empty module linked with the page's flags, on a
+// page that draws a 16 x 16 rectangle at each key), the pages taking turns. Prints one JSON
 // object.
 //   KROMBIX_WEB_SITE=build/web/site [KROMBIX_WEB_FLOOR=build/web/floor] node bench/web_figures.js
 import {readdirSync, readFileSync} from 'node:fs';
@@ -97,9 +98,39 @@ try {
     const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
     await bypassing.close();
 
-    // Each page's keys while it is the one in front.
+    // Each page's keys while it is the one in front. Each key changes the table, so the
+    // preview is recoloured after each once its counts are there.
     await page.bringToFront();
+    await page.waitForFunction(
+        () => window.krombixPaletteView.preview.counts !== null, {timeout: 30000});
+    await page.evaluate(() => (window.krombixPaletteView.preview.recolourMs.length = 0));
     const keyTimes = await keyToFrame(page);
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    const recolour = await page.evaluate(() => window.krombixPaletteView.preview.recolourMs);
+    // The floor of a recolouring: the same pixels filled from a ready table of colours and put
+    // on a canvas of the same size, as often.
+    const recolourFloor = await page.evaluate((times) => {
+        const preview = window.krombixPaletteView.preview;
+        const canvas = document.createElement('canvas');
+        canvas.width = preview.canvas.width;
+        canvas.height = preview.canvas.height;
+        document.body.append(canvas);
+        const context = canvas.getContext('2d');
+        const image = context.createImageData(canvas.width, canvas.height);
+        const pixels = new Uint32Array(image.data.buffer);
+        const entries = preview.entries;
+        const colours = Uint32Array.from(preview.colours);
+        const spent = [];
+        for (let k = 0; k < times; ++k) {
+            colours[1 + k % 255] ^= 0x010101;
+            const start = performance.now();
+            for (let i = 0; i < pixels.length; ++i) pixels[i] = colours[entries[i]];
+            context.putImageData(image, 0, 0);
+            spent.push(performance.now() - start);
+        }
+        canvas.remove();
+        return spent;
+    }, kKeys);
     await floor.bringToFront();
     const floorKeyTimes = await keyToFrame(floor);
     await floor.close();
@@ -131,6 +162,9 @@ try {
         floorKeyToFrameMeanMs: mean(floorKeyTimes),
         keyToFrameMaxMs: Math.max(...keyTimes),
         keys: keyTimes.length,
+        recolourMs: web.median(recolour),
+        recolourFloorMs: web.median(recolourFloor),
+        recolourings: recolour.length,
         pageWeightKB: weight.bytes / 1024,
         pageWeightBrotliKB: weight.brotli / 1024,
         floorWeightBrotliKB: floorWeight.brotli / 1024,

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "commands/map_format.h"
 #include "fuzz_check.h"
 #include "services/failure.h"
 #include "services/file_system.h"
 #include "services/line_reader.h"
+#include "services/map_line.h"
 
 namespace {
 

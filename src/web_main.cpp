@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The program in a web page: the editor runs until it ends, then again each time the page's
-// restart button asks for it. Its files are in the page's folder.
+// restart button asks for it. Its files are in the page's folder; the page's palette view reads
+// the working table of the run.
 #include <optional>
 
 #include "core/krombix.h"
 #include "platform/web/page_folder.h"
 #include "platform/web/web_machine.h"
 #include "state/palette_store.h"
+#include "web_palette_view.h"
 
 namespace {
 
@@ -39,7 +41,8 @@ int main() {
         lastSaved.reset();
     };
     for (;;) {
-        krombix::runKrombix(*machine, watchStore, folder);
+        krombix::runKrombix(*machine, watchStore, folder, krombix::watchEditorForThePage);
+        krombix::forgetEditorForThePage();
         theStore = nullptr;
         machine->waitForRestart();
     }

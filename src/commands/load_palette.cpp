@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "commands/map_format.h"
 #include "commands/message_row.h"
 #include "commands/palette_commands.h"
 #include "commands/palette_file.h"
+#include "services/map_line.h"
 
 namespace krombix {
 

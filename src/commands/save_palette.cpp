@@ -2,10 +2,10 @@
 #include <array>
 #include <string_view>
 
-#include "commands/map_format.h"
 #include "commands/message_row.h"
 #include "commands/palette_commands.h"
 #include "commands/palette_file.h"
+#include "services/map_line.h"
 
 namespace krombix {
 

@@ -67,13 +67,15 @@ Point handlerPoint(Handler handler) {
 
 }  // namespace
 
-int runKrombix(Machine& machine, const EditorSetup& setup, std::shared_ptr<FileSystem> fileSystem) {
+int runKrombix(Machine& machine, const EditorSetup& setup, std::shared_ptr<FileSystem> fileSystem,
+               const EditorWatch& watch) {
     EndSteps endSteps;
     TextFiles files(fileSystem ? std::move(fileSystem) : std::make_shared<PosixFileSystem>());
     endSteps.add([&files] { files.closeAll(); });
     Console console(machine, endSteps);
     Editor editor{console, files, endSteps, {}, {}, {}, 0, 1, "none"};
     if (setup) setup(editor.store);
+    if (watch) watch(editor);
     try {
         try {
             runLoop(editor, Point::StartUp);
@@ -86,12 +88,16 @@ int runKrombix(Machine& machine, const EditorSetup& setup, std::shared_ptr<FileS
     return 0;
 }
 
+int runKrombix(Machine& machine, const EditorSetup& setup, std::shared_ptr<FileSystem> fileSystem) {
+    return runKrombix(machine, setup, std::move(fileSystem), nullptr);
+}
+
 int runKrombix(Machine& machine, const EditorSetup& setup) {
-    return runKrombix(machine, setup, nullptr);
+    return runKrombix(machine, setup, nullptr, nullptr);
 }
 
 int runKrombix(Machine& machine) {
-    return runKrombix(machine, nullptr);
+    return runKrombix(machine, nullptr, nullptr, nullptr);
 }
 
 }  // namespace krombix

@@ -9,6 +9,7 @@
 namespace krombix {
 
 class FileSystem;
+struct Editor;
 struct PaletteStore;
 
 // The program's entry on a machine: start-up, the loop, and the end. Gives the exit status.
@@ -19,5 +20,11 @@ using EditorSetup = std::function<void(PaletteStore&)>;
 int runKrombix(Machine& machine, const EditorSetup& setup);
 // The same with the files in a file system of the machine's own (the web page's folder).
 int runKrombix(Machine& machine, const EditorSetup& setup, std::shared_ptr<FileSystem> fileSystem);
+
+// The same, showing the editor's state, read-only, to a view beside the screen before start-up;
+// the view may keep it until the run ends.
+using EditorWatch = std::function<void(const Editor&)>;
+int runKrombix(Machine& machine, const EditorSetup& setup, std::shared_ptr<FileSystem> fileSystem,
+               const EditorWatch& watch);
 
 }  // namespace krombix

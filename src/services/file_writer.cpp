@@ -141,6 +141,10 @@ void FileWriter::appendLines(std::span<const std::string_view> texts) {
     }
 }
 
+void FileWriter::appendBytes(std::string_view bytes) {
+    text_.append(bytes);
+}
+
 int FileWriter::writeDue() {
     if (text_.empty()) return 0;
     return writeUpTo((text_.size() - 1) / kBufferSize * kBufferSize);

@@ -33,6 +33,8 @@ public:
 
     // Each text and its line end, kept until `writeDue` or `commit` hands them over.
     void appendLines(std::span<const std::string_view> texts);
+    // The bytes as they are, kept the same way.
+    void appendBytes(std::string_view bytes);
     // Each gives 0, or the failure number of the system error that stopped it.
     // Writes out, in one go, every full buffer that the lines appended so far have filled.
     [[nodiscard]] int writeDue();

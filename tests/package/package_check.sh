@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package from a build folder, as `--target package` does, and checks that it
-# holds the program, its modules, the manual page, the desktop entry and the icons; that its
-# dependencies came from dpkg-shlibdeps; and that lintian finds no error in it.
+# holds the program and the converter, its modules, the manual pages, the desktop entry and the
+# icons; that its dependencies came from dpkg-shlibdeps; and that lintian finds no error in it.
 #   package_check.sh BUILD_FOLDER
 build=$1
 work=$(mktemp -d)
@@ -30,8 +30,10 @@ expect_file() {
     grep -Eq "^$1\$" "$work/files" || fail "the package lacks $1; it holds: $(grep -v '/$' "$work/files")"
 }
 expect_file 'usr/bin/krombix'
+expect_file 'usr/bin/krombix-convert'
 expect_file 'usr/lib/([a-z0-9_-]+/)?krombix/krombix-window\.so'
 expect_file 'usr/share/man/man1/krombix\.1\.gz'
+expect_file 'usr/share/man/man1/krombix-convert\.1\.gz'
 expect_file 'usr/share/applications/krombix\.desktop'
 for size in 16 32 48 64 128 256; do
     expect_file "usr/share/icons/hicolor/${size}x${size}/apps/krombix\\.png"
@@ -47,6 +49,11 @@ if command -v identify >/dev/null 2>&1; then
         [ "$got" = "${size}x${size}" ] || fail "the ${size}x${size} icon reads as: $got"
     done
 fi
+
+# The converter runs as the package installs it.
+[ -d "$work/root" ] || dpkg-deb -x "$package" "$work/root" || fail "cannot unpack the package"
+"$work/root/usr/bin/krombix-convert" --version | grep -q '^krombix-convert ' ||
+    fail "the packaged krombix-convert does not run"
 
 # Every module the install rules put in the modules' folder is packaged, whatever its name.
 cmake --install "$build" --prefix "$work/staged" >/dev/null 2>&1 || fail "cmake --install failed"

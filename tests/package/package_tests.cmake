@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The manual page and the Debian package, as a user's system sees them.
 add_test(NAME ManPage.MandocFindsNothingToWarnAbout
-         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/man_page_lint.sh ${PROJECT_SOURCE_DIR}/docs/krombix.1)
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/man_page_lint.sh ${PROJECT_SOURCE_DIR}/docs/krombix.1
+                 ${PROJECT_SOURCE_DIR}/docs/krombix-convert.1)
 add_test(NAME Package.HoldsTheDesktopFilesAndLintianFindsNoError
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/package_check.sh ${PROJECT_BINARY_DIR})
 if(KROMBIX_WITH_SDL)

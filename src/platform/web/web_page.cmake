@@ -4,7 +4,8 @@
 set(KROMBIX_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 set(page_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page)
 set(page_files index.html page.css page.js start_check.js screen.js keys.js layout.js pad.js reader.js
-    load_buttons.js offline.js speaker.js folder.js folder_store.js leaving.js manifest.webmanifest)
+    load_buttons.js offline.js speaker.js folder.js folder_store.js leaving.js manifest.webmanifest
+    palette_view.js fractal_preview.js fractal_counts.js palette_files.js)
 
 # The page's flags, which its floor in bench/ is linked with too.
 set(KROMBIX_WEB_LINK_OPTIONS
@@ -17,12 +18,12 @@ set(KROMBIX_WEB_LINK_OPTIONS
     -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency,stringToUTF8)
 
 set(KROMBIX_WEB_EXPORTS
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_krombix_key_down,_krombix_key_texts,_krombix_load_file,_krombix_has_unsaved_edits,_krombix_loadable_name)
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_krombix_key_down,_krombix_key_texts,_krombix_load_file,_krombix_has_unsaved_edits,_krombix_loadable_name,_krombix_palette_view,_krombix_read_palettes,_krombix_palette_message,_krombix_palette_name,_krombix_palette_notes,_krombix_write_palette,_krombix_written_bytes)
 
 add_library(krombix_web_entry OBJECT web_main.cpp platform/web/web_machine.cpp
-            platform/web/page_folder.cpp)
-target_link_libraries(krombix_web_entry PUBLIC krombix_editor krombix_web_logic
-                      PRIVATE krombix_warnings)
+            platform/web/page_folder.cpp web_palette_view.cpp web_formats.cpp)
+target_link_libraries(krombix_web_entry PUBLIC krombix_editor krombix_web_logic krombix_formats
+                      krombix_palette_view PRIVATE krombix_warnings)
 
 # Asyncify instruments only the functions that can be on the stack while the program waits:
 # found in the call graph of the same program linked without it (cmake/asyncify_only.py), so
@@ -67,10 +68,9 @@ endforeach()
 # The window's icon at the sizes a tab and an installed app show, drawn by the icon writer run
 # under node.
 set(sdl_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl)
-add_executable(krombix_web_icon ${sdl_dir}/icon/write_icon_png.cpp ${sdl_dir}/icon/png_image.cpp
-               ${sdl_dir}/window_icon.cpp)
+add_executable(krombix_web_icon ${sdl_dir}/icon/write_icon_png.cpp ${sdl_dir}/window_icon.cpp)
 target_include_directories(krombix_web_icon PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(krombix_web_icon PRIVATE krombix_warnings)
+target_link_libraries(krombix_web_icon PRIVATE krombix_services krombix_warnings)
 target_link_options(krombix_web_icon PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
                     # node has a fetch of its own, which cannot read a file: compile at once.
                     -sWASM_ASYNC_COMPILATION=0)

@@ -5,11 +5,11 @@
 set(KROMBIX_WEB_SITE "${PROJECT_SOURCE_DIR}/build/web/site" CACHE PATH
     "The site folder of the web preset's build, which the browser tests serve")
 
-foreach(script screen files folder page touch offline)
+foreach(script screen files folder page touch offline palette)
     add_test(NAME web_${script}
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/run_node.sh
                      ${CMAKE_CURRENT_LIST_DIR}/${script}.test.js)
     set_tests_properties(web_${script} PROPERTIES
-        ENVIRONMENT "CMAKE=${CMAKE_COMMAND};KROMBIX_WEB_SITE=${KROMBIX_WEB_SITE};KROMBIX_FRAME_TOOL=$<TARGET_FILE:headless_frame_tool>;KROMBIX_MAPS=${KROMBIX_SHARED_MAPS}"
+        ENVIRONMENT "CMAKE=${CMAKE_COMMAND};KROMBIX_WEB_SITE=${KROMBIX_WEB_SITE};KROMBIX_FRAME_TOOL=$<TARGET_FILE:headless_frame_tool>;KROMBIX_MAPS=${KROMBIX_SHARED_MAPS};KROMBIX_CONVERT=$<TARGET_FILE:krombix_convert_program>"
         SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS web)
 endforeach()

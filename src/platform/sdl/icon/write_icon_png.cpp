@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "platform/sdl/icon/png_image.h"
 #include "platform/sdl/window_icon.h"
+#include "services/png_image.h"
 
 int main(int argc, char** argv) {
     const int size = argc == 3 ? std::atoi(argv[1]) : 0;

@@ -203,6 +203,11 @@ class Folder {
     remove.title = 'Remove ' + name + ' from the folder';
     remove.addEventListener('click', () => this.remove(name));
     item.append(anchor, remove);
+    // Palette files hook (palette_files.js): the file in the other formats.
+    if (window.krombixPaletteFiles) {
+      item.append(window.krombixPaletteFiles.downloadLinks(
+          name, () => this.FS.readFile(kPath + '/' + name)));
+    }
     return item;
   }
 
@@ -248,6 +253,13 @@ class Folder {
       this.say(`${file.name} could not be read, so it was not added.`);
       return;
     }
+    // Palette files hook (palette_files.js): other programs' files become MAP files, under names
+    // that no file of the folder has.
+    const made = window.krombixPaletteFiles?.convertIn(file.name, bytes, this.names);
+    if (made) {
+      for (const palette of made) await this.addNew(this.loadableName(palette.name), palette.bytes);
+      return;
+    }
     const replacing = this.items.has(name);
     if (replacing && !window.confirm(`${name} is already in the folder. Replace it?`)) {
       this.say(`${file.name} not added: ${name} in the folder is kept as it was.`);
@@ -262,6 +274,16 @@ class Folder {
     this.tell(name);
     const added = name === file.name ? `${name} added` : `${file.name} added as ${name}`;
     this.say(`${added}${replacing ? ', replacing the one in the folder' : ''}.`);
+  }
+
+  async addNew(name, bytes) {
+    const outcome = await this.change(() => this.store.put(name, bytes));
+    if (outcome !== kKept) {
+      this.say(`${name} not added: ${why(outcome)}.`);
+      return;
+    }
+    this.copy(name, bytes);
+    this.tell(name);
   }
 
   // Called straight, not through ccall, which gives a promise while the program is paused.

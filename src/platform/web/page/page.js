@@ -35,6 +35,8 @@ const page = {
   presented(drew, keyTimes) {
     const now = performance.now();
     for (const time of keyTimes) this.keyToFrameMs.push(now - time);
+    // Palette view hook (palette_view.js): the table may have changed with the frame.
+    if (window.krombixPaletteView) window.krombixPaletteView.refresh();
     if (!drew) return;
     this.framesPresented += 1;
     if (this.state === 'loading') {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/sdl/icon/png_image.h"
+#include "services/png_image.h"
 
 #include <algorithm>
 #include <array>

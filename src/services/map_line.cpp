@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "commands/map_format.h"
+#include "services/map_line.h"
 
 #include <array>
 #include <charconv>

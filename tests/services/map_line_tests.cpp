@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 
-#include "commands/map_format.h"
 #include "services/failure.h"
+#include "services/map_line.h"
 
 namespace krombix {
 namespace {

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "formats/gimp_palette.h"
+
+#include <cstdio>
+
+#include "formats/palette_text.h"
+#include "formats/text_fields.h"
+
+namespace krombix {
+
+namespace {
+
+constexpr std::string_view kHeader = "GIMP Palette";
+
+bool startsWith(std::string_view text, std::string_view start) {
+    return text.substr(0, start.size()) == start;
+}
+
+}  // namespace
+
+Palette readGimpPalette(std::string_view bytes) {
+    const auto lines = splitLines(bytes);
+    if (lines.empty() || trimBlanks(lines[0]) != kHeader) {
+        raiseFormatError("line 1: not a GIMP palette (it starts with 'GIMP Palette')");
+    }
+    Palette palette;
+    std::size_t colours = 0;
+    bool named = false;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string_view line = trimBlanks(lines[i]);
+        if (line.empty() || line.front() == '#') continue;
+        if (startsWith(line, "Name:")) {
+            palette.name = std::string(trimBlanks(line.substr(5)));
+            continue;
+        }
+        if (startsWith(line, "Columns:")) continue;
+        const auto fields = splitFields(line);
+        if (fields.size() < 3)
+            raiseFormatError(atLine(i) + "red, green and blue are not all there");
+        const Rgb colour{static_cast<std::uint8_t>(parseComponent(fields[0], i)),
+                         static_cast<std::uint8_t>(parseComponent(fields[1], i)),
+                         static_cast<std::uint8_t>(parseComponent(fields[2], i))};
+        named = named || fields.size() > 3;
+        if (colours < kTableSize) palette.colours[colours] = colour;
+        ++colours;
+    }
+    if (colours == 0) raiseFormatError("the palette holds no colour");
+    notePaletteSize(palette, colours);
+    if (named) palette.notes.push_back("the colours' names are not kept");
+    return palette;
+}
+
+std::string writeGimpPalette(const Palette& palette) {
+    std::string text = std::string(kHeader) + "\nName: " + oneLineName(palette.name, "KROMBIX") +
+                       "\nColumns: 16\n#\n";
+    char line[40];
+    for (std::size_t i = 0; i < palette.colours.size(); ++i) {
+        const Rgb& c = palette.colours[i];
+        std::snprintf(line, sizeof line, "%3d %3d %3d\tIndex %zu\n", c.red, c.green, c.blue, i);
+        text += line;
+    }
+    return text;
+}
+
+}  // namespace krombix

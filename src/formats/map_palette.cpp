@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "formats/map_palette.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "formats/text_fields.h"
+#include "services/failure.h"
+#include "services/file_system.h"
+#include "services/line_reader.h"
+#include "services/map_line.h"
+
+namespace krombix {
+
+namespace {
+
+// The bytes of a file in memory, served to the line reader as the one open file.
+class MemoryFile : public PosixFileSystem {
+public:
+    explicit MemoryFile(std::string_view bytes) : bytes_(bytes) {}
+    ssize_t read(int, void* buffer, std::size_t size) override {
+        const std::size_t count = std::min(size, bytes_.size() - position_);
+        std::memcpy(buffer, bytes_.data() + position_, count);
+        position_ += count;
+        return static_cast<ssize_t>(count);
+    }
+    int close(int) override { return 0; }
+
+private:
+    std::string_view bytes_;
+    std::size_t position_ = 0;
+};
+
+constexpr int kNoDescriptor = -1;
+
+std::string whyTheLineFails(int number) {
+    switch (number) {
+        case error::kIllegalFunctionCall:
+            return "red, green and blue are not all there";
+        case error::kOverflow:
+            return "a number is out of range";
+        case error::kLineBufferOverflow:
+            return "the line is longer than 1 MiB";
+        default:
+            return std::string(failureMessage(number));
+    }
+}
+
+std::uint8_t clampComponent(std::int16_t value, int& clamped) {
+    if (value < 0 || value > 255) ++clamped;
+    return static_cast<std::uint8_t>(std::clamp<int>(value, 0, 255));
+}
+
+}  // namespace
+
+Palette readMapPalette(std::string_view bytes) {
+    MemoryFile file(bytes);
+    LineReader reader(file, kNoDescriptor);
+    Palette palette;
+    int clamped = 0;
+    for (std::size_t entry = 0; entry < kTableSize; ++entry) {
+        std::int16_t red = 0, green = 0, blue = 0;
+        try {
+            parseMapLine(reader.readLine(), red, green, blue);
+        } catch (const Failure& failure) {
+            if (failure.number == error::kInputPastEndOfFile) {
+                raiseFormatError("the file ends after " + std::to_string(entry) +
+                                 " lines: a MAP file has 256");
+            }
+            raiseFormatError(atLine(entry) + whyTheLineFails(failure.number));
+        }
+        palette.colours[entry] = {clampComponent(red, clamped), clampComponent(green, clamped),
+                                  clampComponent(blue, clamped)};
+    }
+    if (clamped > 0) {
+        palette.notes.push_back(std::to_string(clamped) +
+                                " components outside 0..255 were clamped into it");
+    }
+    return palette;
+}
+
+std::string writeMapPalette(const Palette& palette) {
+    std::string text(palette.colours.size() * (kLongestMapLine + 2), '\0');
+    char* end = text.data();
+    for (const Rgb& colour : palette.colours) {
+        end = writeMapLine(end, colour.red, colour.green, colour.blue);
+        *end++ = '\r';
+        *end++ = '\n';
+    }
+    text.resize(static_cast<std::size_t>(end - text.data()));
+    return text;
+}
+
+}  // namespace krombix

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "formats/palette_formats.h"
+
+#include <array>
+#include <utility>
+
+#include "formats/adobe_colour_table.h"
+#include "formats/flame_palette.h"
+#include "formats/gimp_gradient.h"
+#include "formats/gimp_palette.h"
+#include "formats/jasc_palette.h"
+#include "formats/map_palette.h"
+#include "formats/png_palette.h"
+#include "formats/ultra_fractal_gradient.h"
+
+namespace krombix {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, PaletteFormat>, 10> kEndings{{
+    {".map", PaletteFormat::map},
+    {".gpl", PaletteFormat::gimpPalette},
+    {".ggr", PaletteFormat::gimpGradient},
+    {".ugr", PaletteFormat::ultraFractalGradient},
+    {".xml", PaletteFormat::flame},
+    {".flame", PaletteFormat::flame},
+    {".flam3", PaletteFormat::flame},
+    {".act", PaletteFormat::adobeColourTable},
+    {".pal", PaletteFormat::jascPalette},
+    {".png", PaletteFormat::png},
+}};
+
+char lowerCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool endsWithIgnoringCase(std::string_view name, std::string_view ending) {
+    if (name.size() <= ending.size()) return false;  // a bare ".map" names no file of it
+    const std::string_view tail = name.substr(name.size() - ending.size());
+    for (std::size_t i = 0; i < ending.size(); ++i) {
+        if (lowerCase(tail[i]) != ending[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<PaletteFormat> formatOfFileName(std::string_view name) {
+    for (const auto& [ending, format] : kEndings) {
+        if (endsWithIgnoringCase(name, ending)) return format;
+    }
+    return std::nullopt;
+}
+
+std::string_view fileEnding(PaletteFormat format) {
+    for (const auto& [ending, named] : kEndings) {
+        if (named == format) return ending;
+    }
+    return {};
+}
+
+bool canRead(PaletteFormat format) {
+    return format != PaletteFormat::png;
+}
+
+std::vector<Palette> readPalettes(PaletteFormat format, std::string_view bytes) {
+    switch (format) {
+        case PaletteFormat::map:
+            return {readMapPalette(bytes)};
+        case PaletteFormat::gimpPalette:
+            return {readGimpPalette(bytes)};
+        case PaletteFormat::gimpGradient:
+            return {readGimpGradient(bytes)};
+        case PaletteFormat::ultraFractalGradient:
+            return readUltraFractalGradients(bytes);
+        case PaletteFormat::flame:
+            return readFlamePalettes(bytes);
+        case PaletteFormat::adobeColourTable:
+            return {readAdobeColourTable(bytes)};
+        case PaletteFormat::jascPalette:
+            return {readJascPalette(bytes)};
+        case PaletteFormat::png:
+            break;
+    }
+    raiseFormatError("PNG images are written only, not read");
+}
+
+std::string writePalette(PaletteFormat format, const Palette& palette) {
+    switch (format) {
+        case PaletteFormat::map:
+            return writeMapPalette(palette);
+        case PaletteFormat::gimpPalette:
+            return writeGimpPalette(palette);
+        case PaletteFormat::gimpGradient:
+            return writeGimpGradient(palette);
+        case PaletteFormat::ultraFractalGradient:
+            return writeUltraFractalGradient(palette);
+        case PaletteFormat::flame:
+            return writeFlamePalette(palette);
+        case PaletteFormat::adobeColourTable:
+            return writeAdobeColourTable(palette);
+        case PaletteFormat::jascPalette:
+            return writeJascPalette(palette);
+        case PaletteFormat::png:
+            return writePngPalette(palette);
+    }
+    return {};
+}
+
+}  // namespace krombix

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "formats/palette_text.h"
+
+namespace krombix {
+
+void notePaletteSize(Palette& palette, std::size_t colours) {
+    if (colours < kTableSize) {
+        palette.notes.push_back(std::to_string(colours) + " colours: entries " +
+                                std::to_string(colours) + " to 255 are black");
+    } else if (colours > kTableSize) {
+        palette.notes.push_back(std::to_string(colours) +
+                                " colours: those after the first 256 are cut");
+    }
+}
+
+std::string oneLineName(std::string_view name, std::string_view fallback) {
+    std::string line;
+    for (char c : name) line += (c == '\n' || c == '\r') ? ' ' : c;
+    return line.empty() ? std::string(fallback) : line;
+}
+
+}  // namespace krombix

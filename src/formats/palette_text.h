@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "formats/colour_table.h"
+
+namespace krombix {
+
+// Says so in the notes when a file held fewer colours than a table (the rest stay black) or more
+// (cut at 256).
+void notePaletteSize(Palette& palette, std::size_t colours);
+
+// A palette's name as one line of text for a file's name field; `fallback` when it has none.
+std::string oneLineName(std::string_view name, std::string_view fallback);
+
+}  // namespace krombix

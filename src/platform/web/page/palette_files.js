@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Other programs' palette files in the strip: one added to the folder becomes MAP files, one a
+// palette, under names that pload takes; every MAP file of the folder can be downloaded in each
+// format. The conversions are the formats library's, compiled into the program.
+const kReadable = /\.(gpl|ggr|ugr|xml|flame|flam3|act|pal)$/i;
+const kDownloads = ['.gpl', '.ggr', '.ugr', '.act', '.pal', '.png', '.xml'];
+const kLongestBase = 32;
+
+// A name that line entry can type and pload opens: letters, digits, '-', '_' and '.', at most
+// 32 before ".map", never "none" (which cancels).
+export function mapName(title, taken) {
+  let base = title.replace(/[^A-Za-z0-9._-]+/g, '_').replace(/^[._]+|_+$/g, '').slice(0, kLongestBase);
+  if (base === '' || base.toLowerCase() === 'none') base = 'palette' + (base ? '_' + base : '');
+  let name = base + '.map';
+  for (let n = 2; taken.has(name.toLowerCase()); ++n) name = `${base}-${n}.map`;
+  taken.add(name.toLowerCase());
+  return name;
+}
+
+// The program's exports are called directly: ccall waits for the program's own sleep to end
+// while the editor waits for a key. Texts cross as NUL-ended UTF-8.
+function withBytes(bytes, work) {
+  const at = Module._malloc(bytes.length + 1);
+  try {
+    HEAPU8.set(bytes, at);
+    HEAPU8[at + bytes.length] = 0;
+    return work(at);
+  } finally {
+    Module._free(at);
+  }
+}
+
+function withText(text, work) {
+  return withBytes(new TextEncoder().encode(text), work);
+}
+
+function textAt(at) {
+  let end = at;
+  while (HEAPU8[end] !== 0) ++end;
+  return new TextDecoder().decode(HEAPU8.subarray(at, end));
+}
+
+// Reads a file of palettes; gives how many, or throws the reader's reason.
+function readPalettes(name, bytes) {
+  const count = withText(name, (namePointer) => withBytes(
+      bytes, (at) => Module._krombix_read_palettes(namePointer, at, bytes.length)));
+  if (count < 0) throw new Error(textAt(Module._krombix_palette_message()));
+  return count;
+}
+
+function paletteName(index) {
+  return textAt(Module._krombix_palette_name(index));
+}
+
+function paletteNotes(index) {
+  return textAt(Module._krombix_palette_notes(index));
+}
+
+function written(index, ending, name) {
+  const size = withText(ending, (endingPointer) => withText(
+      name, (namePointer) => Module._krombix_write_palette(index, endingPointer, namePointer)));
+  if (size < 0) throw new Error('no such palette or format');
+  const at = Module._krombix_written_bytes();
+  return HEAPU8.slice(at, at + size);
+}
+
+const files = {
+  status: null,
+
+  say(line) {
+    if (!this.status) this.status = document.getElementById('convert-status');
+    this.status.textContent = line;
+  },
+
+  // The MAP files to put in the folder for another program's palette file added there, one a
+  // palette, under names that no file of the folder has, so that none is overwritten; none for
+  // a file that its format refuses; null for any other file, which goes in as it is.
+  convertIn(fileName, bytes, namesInFolder = []) {
+    if (!kReadable.test(fileName)) return null;
+    let count;
+    try {
+      count = readPalettes(fileName, bytes);
+    } catch (error) {
+      this.say(`${fileName}: ${error.message}; nothing was added.`);
+      return [];
+    }
+    const base = fileName.replace(kReadable, '');
+    const taken = new Set(namesInFolder.map((name) => name.toLowerCase()));
+    const made = [];
+    const notes = [];
+    for (let i = 0; i < count; ++i) {
+      const title = paletteName(i) || base;
+      const name = mapName(title, taken);
+      made.push({name, bytes: written(i, '.map', title)});
+      const note = paletteNotes(i).trim();
+      if (note && count === 1) notes.push(note.replace(/\n/g, '; '));
+    }
+    const names = made.map((file) => file.name);
+    const shown = names.length > 5 ? names.slice(0, 5).join(', ') + `, and ${names.length - 5} more`
+                                     : names.join(', ');
+    this.say(`${fileName}: made ${made.length} MAP file${made.length === 1 ? '' : 's'}: ${shown}` +
+             (notes.length ? ` (${notes.join('; ')})` : '') + '.');
+    return made;
+  },
+
+  // The file in another format, when it reads as a MAP file; none when it does not.
+  exportAs(fileName, bytes, ending) {
+    const mapFile = fileName.toLowerCase().endsWith('.map') ? fileName : fileName + '.map';
+    try {
+      if (readPalettes(mapFile, bytes) !== 1) return null;
+      return written(0, ending, fileName.replace(/\.map$/i, ''));
+    } catch (error) {
+      return null;
+    }
+  },
+
+  // Download links in every other format, each converted from the file's bytes as they are
+  // when it is followed; a file that is no MAP file says so instead.
+  downloadLinks(fileName, readBytes) {
+    const links = document.createElement('span');
+    links.className = 'formats';
+    const base = fileName.replace(/\.map$/i, '');
+    for (const ending of kDownloads) {
+      const link = document.createElement('a');
+      link.textContent = ending.slice(1);
+      link.download = base + ending;
+      link.href = '#';
+      link.title = `Download ${fileName} as ${base}${ending}`;
+      link.addEventListener('click', (event) => {
+        if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
+        let converted = null;
+        try {
+          converted = this.exportAs(fileName, readBytes(), ending);
+        } catch (error) {
+          // Gone from the folder: the folder's own link says so.
+        }
+        if (converted === null) {
+          event.preventDefault();
+          link.href = '#';
+          this.say(`${fileName} is not a MAP file that PLOAD takes, so it has no ${ending} form.`);
+          return;
+        }
+        link.href = URL.createObjectURL(new Blob([converted], {type: 'application/octet-stream'}));
+      });
+      links.append(' ', link);
+    }
+    return links;
+  },
+};
+
+window.krombixPaletteFiles = files;

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The formats library for the page's scripts: a file read into its palettes, which are then
+// named, noted and written in any format, one at a time.
+#include <string>
+#include <vector>
+
+#include "formats/palette_formats.h"
+
+namespace {
+
+std::vector<krombix::Palette> palettes;
+std::string message;
+std::string written;
+std::string text;  // the last text handed out
+
+}  // namespace
+
+// How many palettes the file holds, its format named by its name's ending; -1 when it cannot be
+// read, with the reason in krombix_palette_message().
+extern "C" __attribute__((used)) int krombix_read_palettes(const char* name,
+                                                           const unsigned char* bytes, int size) {
+    palettes.clear();
+    message.clear();
+    const auto format = krombix::formatOfFileName(name);
+    if (!format || !krombix::canRead(*format)) {
+        message = "its name's ending names no palette format that is read";
+        return -1;
+    }
+    try {
+        palettes = krombix::readPalettes(
+            *format, std::string_view(reinterpret_cast<const char*>(bytes),
+                                      static_cast<std::size_t>(size > 0 ? size : 0)));
+    } catch (const krombix::FormatError& failure) {
+        message = failure.message;
+        return -1;
+    }
+    return static_cast<int>(palettes.size());
+}
+
+extern "C" __attribute__((used)) const char* krombix_palette_message() {
+    return message.c_str();
+}
+
+extern "C" __attribute__((used)) const char* krombix_palette_name(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= palettes.size()) return "";
+    text = palettes[static_cast<std::size_t>(index)].name;
+    return text.c_str();
+}
+
+// What the reading dropped or filled in, one note a line.
+extern "C" __attribute__((used)) const char* krombix_palette_notes(int index) {
+    text.clear();
+    if (index < 0 || static_cast<std::size_t>(index) >= palettes.size()) return "";
+    for (const std::string& note : palettes[static_cast<std::size_t>(index)].notes) {
+        text += note + "\n";
+    }
+    return text.c_str();
+}
+
+// The palette written in the format that `ending` names (".gpl", ...), its bytes at
+// krombix_written_bytes(); -1 for no such palette or format.
+extern "C" __attribute__((used)) int krombix_write_palette(int index, const char* ending,
+                                                           const char* name) {
+    const auto format = krombix::formatOfFileName(std::string("x") + ending);
+    if (!format || index < 0 || static_cast<std::size_t>(index) >= palettes.size()) return -1;
+    krombix::Palette palette = palettes[static_cast<std::size_t>(index)];
+    if (palette.name.empty()) palette.name = name;
+    written = krombix::writePalette(*format, palette);
+    return static_cast<int>(written.size());
+}
+
+extern "C" __attribute__((used)) const unsigned char* krombix_written_bytes() {
+    return reinterpret_cast<const unsigned char*>(written.data());
+}

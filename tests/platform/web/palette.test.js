@@ -1,0 +1,277 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The whole palette beside the screen: the swatches against the table as the screen shows it,
+// the fractal preview against a reference made here from its counts and the table, cycling that
+// leaves the editor alone, and other programs' palette files through the strip, against the
+// native converter's files.
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {after, test} from 'node:test';
+
+import * as web from './harness.js';
+
+const needs = await web.requirements();
+const converter = process.env.KROMBIX_CONVERT;
+const server = await web.serveSite(needs.site);
+const browser = await web.startBrowser(needs.puppeteer, needs.chromium);
+const scratch = mkdtempSync(path.join(tmpdir(), 'krombix-web-palette-'));
+after(async () => {
+    await browser.close();
+    server.close();
+    rmSync(scratch, {recursive: true, force: true});
+});
+
+const load = (name) =>
+    [...web.right(web.kMenu.pload), 'Enter', `text:${name}`, 'Enter', ...web.left(web.kMenu.pload)];
+const kColour = [
+    ...web.right(web.kMenu.ray), 'Enter', 'text:0.9', 'Enter', 'text:0.45', 'Enter', 'text:0.1',
+    'Enter', ...web.left(web.kMenu.ray)
+];
+const kToEntry3 = [...web.right(web.kMenu.col), ...web.up(3), ...web.left(web.kMenu.col)];
+
+async function openFreshPage() {
+    const context = await browser.createBrowserContext();
+    const opened = await web.openPage(context, server.url);
+    return {...opened, context};
+}
+
+async function addFile(page, file) { await (await page.$('#map-input')).uploadFile(file); }
+
+async function waitForListed(page, name) {
+    await page.waitForSelector(`#files li[data-name="${name}"]`, {timeout: 10000});
+}
+
+// The view refreshes a task after the frame.
+async function settled(page) {
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+}
+
+async function workingTable(page) {
+    return page.evaluate(() => Array.from(window.krombixPaletteView.read().table));
+}
+
+// A stored MAP component as the screen shows it: on the register's 0..63, held there, in 8 bits.
+function screenLevel(stored) {
+    const level = Math.min(63, Math.max(0, Math.round(stored * 63 / 255)));
+    return Math.floor((level * 255 + 31) / 63);
+}
+
+function mapTable(text) {
+    const table = [];
+    for (const line of text.split(/\r\n|\r|\n/).slice(0, 256)) {
+        table.push(...line.trim().split(/[ \t]+/).slice(0, 3).map(Number).map(screenLevel));
+    }
+    return table;
+}
+
+function runConverter(args) {
+    const result = spawnSync(converter, args);
+    assert.equal(result.status, 0, `krombix-convert ${args.join(' ')}: ${result.stderr}`);
+}
+
+test('each swatch shows its entry as the screen does, the entry under edit outlined', async (t) => {
+    if (!needs.maps) return t.skip('no real MAP files beside the project (../shared/maps)');
+    const {page, errors, context} = await openFreshPage();
+    const file = path.join(needs.maps, 'blues.map');
+    await addFile(page, file);
+    await waitForListed(page, 'blues.map');
+    const keys = [...load('blues.map'), ...kColour, ...kToEntry3];
+    await web.pressKeys(page, keys);
+    await settled(page);
+    const expected = mapTable(readFileSync(file, 'latin1'));
+    // Entry 0 got the worked example's colour: the colour window's, as the native frame has it.
+    const frame =
+        web.headlessRun(needs.tool, [...load('blues.map'), ...kColour], {'blues.map': file}).frame;
+    const windowPixel = 3 * (60 * web.kWidth + 60);
+    expected.splice(0, 3, ...frame.subarray(windowPixel, windowPixel + 3));
+    const {swatches, corner, entry0Corner} = await page.evaluate(() => {
+        const grid = document.getElementById('palette-grid');
+        const data = grid.getContext('2d').getImageData(0, 0, grid.width, grid.height).data;
+        const at = (x, y) =>
+            Array.from(data.subarray(4 * (y * grid.width + x), 4 * (y * grid.width + x) + 3));
+        const swatches = [];
+        for (let entry = 0; entry < 256; ++entry) {
+            swatches.push(...at((entry % 16) * 11 + 5, Math.floor(entry / 16) * 11 + 5));
+        }
+        return {swatches, corner: at(3 * 11, 0), entry0Corner: at(0, 0)};
+    });
+    assert.deepEqual(swatches, expected);
+    assert.deepEqual(corner, [255, 255, 255], 'entry 3 is outlined');
+    assert.deepEqual(entry0Corner, expected.slice(0, 3), 'entry 0 is not');
+    assert.match(
+        await page.$eval('#palette-grid', (grid) => grid.getAttribute('aria-label')),
+        new RegExp(`entry 3 is under edit: red ${expected[9]}, green ${expected[10]}, blue ${
+            expected[11]}`));
+    assert.deepEqual(errors, []);
+    await context.close();
+});
+
+// The escape time of the pixel's centre, written here from the classic view's definition.
+function referenceCount(x, y) {
+    const cx = -2.5 + (x + 0.5) * 3.5 / 320, cy = 1.25 - (y + 0.5) * 2.5 / 250;
+    let zx = 0, zy = 0;
+    for (let n = 1; n <= 1000; ++n) {
+        [zx, zy] = [zx * zx - zy * zy + cx, 2 * zx * zy + cy];
+        if (zx * zx + zy * zy > 4) return n;
+    }
+    return 0;
+}
+
+async function previewWithCounts(page) {
+    await page.waitForFunction(
+        () => window.krombixPaletteView.preview.counts !== null, {timeout: 20000});
+    return page.evaluate(() => {
+        const preview = window.krombixPaletteView.preview;
+        const data = preview.context.getImageData(0, 0, 320, 250).data;
+        return {
+            counts: Array.from(preview.counts),
+            pixels: Array.from(data),
+            table: Array.from(window.krombixPaletteView.read().table),
+        };
+    });
+}
+
+function previewDifference({counts, pixels, table}) {
+    for (let i = 0; i < counts.length; ++i) {
+        const n = counts[i];
+        const entry = n === 0 ? 0 : 1 + (n - 1) % 255;
+        const wanted = [...table.slice(3 * entry, 3 * entry + 3), 255];
+        const got = pixels.slice(4 * i, 4 * i + 4);
+        if (wanted.some((value, c) => value !== got[c]))
+            return `pixel ${i % 320}, ${Math.floor(i / 320)} (count ${n}): ${got}, not ${wanted}`;
+    }
+    return null;
+}
+
+test('the preview colours each escape count with its entry, after every change', async () => {
+    const {page, errors, context} = await openFreshPage();
+    let shown = await previewWithCounts(page);
+    assert.equal(shown.counts.length, 320 * 250);
+    for (let y = 0; y < 250; y += 13) {
+        for (let x = 0; x < 320; x += 17) {
+            assert.equal(shown.counts[y * 320 + x], referenceCount(x, y), `count at ${x}, ${y}`);
+        }
+    }
+    assert.ok(
+        shown.counts.includes(0) && shown.counts.includes(1) && shown.counts.some((n) => n > 255),
+        'the view holds the set, points that escape at once, and some past entry 255');
+    assert.equal(previewDifference(shown), null);
+    // Entry 1 in a colour of its own shows where counts 1, 256, 511 ... lie.
+    await web.pressKeys(
+        page, [...web.right(web.kMenu.col), 'Up', ...web.left(web.kMenu.col), ...web.up(20)]);
+    await settled(page);
+    shown = await previewWithCounts(page);
+    assert.deepEqual(shown.table.slice(3, 6), [81, 0, 0]);
+    assert.equal(previewDifference(shown), null);
+    assert.deepEqual(errors, []);
+    await context.close();
+});
+
+test('cycling rotates the preview alone and leaves the working table as it was', async () => {
+    const {page, errors, context} = await openFreshPage();
+    await web.pressKeys(page, [...kColour, ...kToEntry3, ...kColour]);
+    await settled(page);
+    const before = await previewWithCounts(page);
+    await page.click('#cycle-toggle');
+    await page.waitForFunction(() => window.krombixPaletteView.preview.shift >= 3, {timeout: 5000});
+    await page.click('#cycle-toggle');
+    const stopped = await page.evaluate(
+        () => ({
+            shift: window.krombixPaletteView.preview.shift,
+            pending: window.krombixPaletteView.preview.cycling,
+            pressed: document.getElementById('cycle-toggle').getAttribute('aria-pressed'),
+        }));
+    assert.equal(stopped.pending, null, 'no frame is asked for once cycling is off');
+    assert.equal(stopped.pressed, 'false');
+    assert.deepEqual(await workingTable(page), before.table);
+    // The rotated preview: entry e shows entry 1 + (e - 1 + shift) mod 255.
+    const rotated = await previewWithCounts(page);
+    const table = before.table;
+    const turned = [...table.slice(0, 3)];
+    for (let e = 1; e < 256; ++e) {
+        const from = 1 + (e - 1 + stopped.shift) % 255;
+        turned.push(...table.slice(3 * from, 3 * from + 3));
+    }
+    assert.equal(previewDifference({...rotated, table: turned}), null);
+    await web.expectCanvas(
+        page, web.headlessRun(needs.tool, [...kColour, ...kToEntry3, ...kColour]).frame);
+    assert.deepEqual(errors, []);
+    await context.close();
+});
+
+const kGradients = 'first { gradient: title="First one" smooth=no index=0 color=255 index=200 ' +
+    'color=16711680 }\nsecond { gradient: title="none" smooth=yes index=0 ' +
+    'color=65280 index=100 color=0 index=300 color=16777215 }\n';
+
+test('a gradient file added in the strip makes MAP files that pload loads', async (t) => {
+    if (!converter) return t.skip('KROMBIX_CONVERT does not name the converter');
+    const ugr = path.join(scratch, 'two.ugr');
+    writeFileSync(ugr, kGradients);
+    const {page, errors, context} = await openFreshPage();
+    await addFile(page, ugr);
+    await waitForListed(page, 'First_one.map');
+    await waitForListed(page, 'palette_none.map');
+    assert.match(
+        await page.$eval('#convert-status', (line) => line.textContent),
+        /^two\.ugr: made 2 MAP files: First_one\.map, palette_none\.map\.$/);
+    for (const [name, title] of [['First_one.map', 'First one'], ['palette_none.map', 'none']]) {
+        const native = path.join(scratch, name);
+        runConverter(['--palette', title, ugr, native]);
+        const bytes = await page.evaluate(
+            (name) => Array.from(window.Module.FS.readFile('/krombix/' + name)), name);
+        assert.deepEqual(Buffer.from(bytes), readFileSync(native), name);
+    }
+    const keys = load('First_one.map');
+    await web.pressKeys(page, keys);
+    await web.expectCanvas(
+        page,
+        web.headlessRun(needs.tool, keys, {'First_one.map': path.join(scratch, 'First_one.map')})
+            .frame);
+    // Added again, it leaves the files it made, which may have been edited since, as they are.
+    await addFile(page, ugr);
+    await waitForListed(page, 'First_one-2.map');
+    assert.match(
+        await page.$eval('#convert-status', (line) => line.textContent),
+        /made 2 MAP files: First_one-2\.map, palette_none-2\.map\.$/);
+    // A file that its format refuses adds nothing, and the line says why.
+    const broken = path.join(scratch, 'broken.gpl');
+    writeFileSync(broken, 'GIMP Palette\n1 2 300\n');
+    await addFile(page, broken);
+    await page.waitForFunction(
+        () => document.getElementById('convert-status').textContent.startsWith('broken.gpl'));
+    assert.equal(
+        await page.$eval('#convert-status', (line) => line.textContent),
+        'broken.gpl: line 2: 300 is outside 0..255; nothing was added.');
+    assert.deepEqual(errors, []);
+    await context.close();
+});
+
+test(
+    'every MAP file of the folder downloads in each format as the converter writes it',
+    async (t) => {
+        if (!converter) return t.skip('KROMBIX_CONVERT does not name the converter');
+        if (!needs.maps) return t.skip('no real MAP files beside the project (../shared/maps)');
+        const {page, errors, context} = await openFreshPage();
+        await addFile(page, path.join(needs.maps, 'blues.map'));
+        await waitForListed(page, 'blues.map');
+        for (const ending of ['gpl', 'ggr', 'ugr', 'act', 'pal', 'png', 'xml']) {
+            const {encoded, name} = await page.evaluate(async (ending) => {
+                const link = [
+                    ...document.querySelectorAll('#files li[data-name="blues.map"] .formats a')
+                ].find((anchor) => anchor.textContent === ending);
+                link.dispatchEvent(new MouseEvent('click', {cancelable: true}));
+                const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+                let text = '';
+                for (const byte of bytes) text += String.fromCharCode(byte);
+                return {encoded: btoa(text), name: link.download};
+            }, ending);
+            assert.equal(name, `blues.${ending}`);
+            const native = path.join(scratch, name);
+            runConverter([path.join(needs.maps, 'blues.map'), native]);
+            assert.ok(Buffer.from(encoded, 'base64').equals(readFileSync(native)), name);
+        }
+        assert.deepEqual(errors, []);
+        await context.close();
+    });
