@@ -133,11 +133,11 @@ if cmake --preset web >/dev/null && cmake --build --preset web >/dev/null &&
         "$(web '.firstFrameMs * 10 | round / 10') ms (floor $(web '.floorFirstFrameMs * 10 | round / 10') ms: $(ratio "$(web .firstFrameMs)" "$(web .floorFirstFrameMs)")x; window: $window_first_frame ms)"
     row "key to canvas updated, web page (Up, median)" "<= 1.3x floor" \
         "$(web '.keyToFrameMs * 100 | round / 100') ms (floor $(web '.floorKeyToFrameMs * 100 | round / 100') ms: $(ratio "$(web .keyToFrameMs)" "$(web .floorKeyToFrameMs)")x; means $(web '.keyToFrameMeanMs * 100 | round / 100') and $(web '.floorKeyToFrameMeanMs * 100 | round / 100') ms: $(ratio "$(web .keyToFrameMeanMs)" "$(web .floorKeyToFrameMeanMs)")x; window: $window_key us)"
-    row "page weight, script + WebAssembly, brotli" "<= 2.5x floor" \
-        "$(web '.pageWeightBrotliKB * 10 | round / 10') KB (floor $(web '.floorWeightBrotliKB * 10 | round / 10') KB: $(ratio "$(web .pageWeightBrotliKB)" "$(web .floorWeightBrotliKB)")x)"
+    row "page weight, first frame's script + Wasm, brotli" "<= 2.5x floor" \
+        "$(web '.pageWeightBrotliKB * 10 | round / 10') KB (floor $(web '.floorWeightBrotliKB * 10 | round / 10') KB: $(ratio "$(web .pageWeightBrotliKB)" "$(web .floorWeightBrotliKB)")x; formats module on first use $(web '.formatsModuleBrotliKB * 10 | round / 10') KB)"
     row "recolour the fractal preview after a key (median)" "<= 2 ms" \
         "$(web '.recolourMs * 1000 | round / 1000') ms (floor, the same pixels from a table: $(web '.recolourFloorMs * 1000 | round / 1000') ms)"
-    row "page weight, script + WebAssembly" "<= 600 KB" \
+    row "page weight, first frame's script + Wasm" "<= 600 KB" \
         "$(web '.pageWeightKB | round') KB (window: program + module $((window_bytes / 1024)) KB)"
     row "processor while idle 10 s, web page (renderer)" "0 %" \
         "$(web '.idleRendererPercent * 100 | round / 100') % (empty page: $(web '.emptyPageRendererPercent * 100 | round / 100') %, window: $window_idle %)"

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The web page's speed figures, measured in headless Chromium against a local server: first
 // frame after navigation (warm cache, with the service worker and without), key to canvas
-// updated, recolouring the fractal preview beside its floor, page weight, and processor use
-// while idle. The first frame, key to canvas and weight each beside the page's floor in the
-// same run (the web build's floor folder: an empty module linked with the page's flags, on a
-// page that draws a 16 x 16 rectangle at each key), the pages taking turns. Prints one JSON
-// object.
+// updated, recolouring the fractal preview beside its floor, page weight (what the page fetches
+// for its first frame), and processor use while idle. The first frame, key to canvas and weight
+// each beside the page's floor in the same run (the web build's floor folder: an empty module
+// linked with the page's flags, on a page that draws a 16 x 16 rectangle at each key), the pages
+// taking turns. Prints one JSON object.
 //   KROMBIX_WEB_SITE=build/web/site [KROMBIX_WEB_FLOOR=build/web/floor] node bench/web_figures.js
-import {readdirSync, readFileSync} from 'node:fs';
+import {readFileSync} from 'node:fs';
 import path from 'node:path';
 import {brotliCompressSync, constants} from 'node:zlib';
 
@@ -48,9 +48,27 @@ async function idleFigures(page) {
     };
 }
 
-// Every script and the WebAssembly of a site: bytes as they are and as brotli gives them.
-function weightOf(site) {
-    const files = readdirSync(site).filter((file) => /\.(js|wasm)$/.test(file));
+// The scripts and WebAssembly that a page fetched before its first frame, seen by a fresh page
+// with nothing cached: the formats module, fetched on first use, and the service worker, which
+// the page registers after its first frame, are not among them.
+async function firstFrameFiles(url) {
+    const context = await browser.createBrowserContext();
+    try {
+        const tab = await context.newPage();
+        await tab.goto(url);
+        await web.waitForState(tab, 'running');
+        const names = await tab.evaluate(
+            () => performance.getEntriesByType('resource')
+                      .filter((entry) => entry.startTime <= window.krombixPage.firstFrameAt)
+                      .map((entry) => new URL(entry.name).pathname.split('/').pop()));
+        return [...new Set(names)].filter((name) => /\.(js|wasm)$/.test(name)).sort();
+    } finally {
+        await context.close();
+    }
+}
+
+// Files of a site: bytes as they are and as brotli gives them.
+function weightOf(site, files) {
     const bytes = files.map((file) => readFileSync(path.join(site, file)));
     const brotli = (data) => brotliCompressSync(data, {
                                  params: {[constants.BROTLI_PARAM_QUALITY]: 11},
@@ -146,7 +164,10 @@ try {
     await sleep(5000);
     const emptyIdle = await idleFigures(empty);
 
-    const weight = weightOf(needs.site), floorWeight = weightOf(floorSite);
+    const pageFiles = await firstFrameFiles(server.url);
+    const floorFiles = await firstFrameFiles(floorServer.url);
+    const weight = weightOf(needs.site, pageFiles), floorWeight = weightOf(floorSite, floorFiles);
+    const formats = weightOf(needs.site, ['krombix_formats.js', 'krombix_formats.wasm']);
     console.log(JSON.stringify({
         firstFrameMs: web.median(firstFrames),
         firstFrameWithoutWorkerMs: web.median(firstFramesWithoutWorker),
@@ -168,6 +189,10 @@ try {
         pageWeightKB: weight.bytes / 1024,
         pageWeightBrotliKB: weight.brotli / 1024,
         floorWeightBrotliKB: floorWeight.brotli / 1024,
+        pageWeightFiles: pageFiles,
+        floorWeightFiles: floorFiles,
+        formatsModuleKB: formats.bytes / 1024,
+        formatsModuleBrotliKB: formats.brotli / 1024,
         idleScriptMs: idle.scriptMs,
         idleMainThreadPercent: idle.mainThreadPercent,
         idleRendererPercent: idle.rendererPercent,

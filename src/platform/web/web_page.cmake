@@ -18,11 +18,11 @@ set(KROMBIX_WEB_LINK_OPTIONS
     -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency,stringToUTF8)
 
 set(KROMBIX_WEB_EXPORTS
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_krombix_key_down,_krombix_key_texts,_krombix_load_file,_krombix_has_unsaved_edits,_krombix_loadable_name,_krombix_palette_view,_krombix_read_palettes,_krombix_palette_message,_krombix_palette_name,_krombix_palette_notes,_krombix_write_palette,_krombix_written_bytes)
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_krombix_key_down,_krombix_key_texts,_krombix_load_file,_krombix_has_unsaved_edits,_krombix_loadable_name,_krombix_palette_view)
 
 add_library(krombix_web_entry OBJECT web_main.cpp platform/web/web_machine.cpp
-            platform/web/page_folder.cpp web_palette_view.cpp web_formats.cpp)
-target_link_libraries(krombix_web_entry PUBLIC krombix_editor krombix_web_logic krombix_formats
+            platform/web/page_folder.cpp web_palette_view.cpp)
+target_link_libraries(krombix_web_entry PUBLIC krombix_editor krombix_web_logic
                       krombix_palette_view PRIVATE krombix_warnings)
 
 # Asyncify instruments only the functions that can be on the stack while the program waits:
@@ -57,6 +57,24 @@ set_target_properties(krombix PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY $
 target_link_options(krombix PRIVATE ${KROMBIX_WEB_LINK_OPTIONS} ${KROMBIX_WEB_EXPORTS}
                     -sASYNCIFY_ONLY=@${KROMBIX_ASYNCIFY_ONLY})
 
+# The palette formats are a module of their own, which palette_files.js fetches when a palette
+# file is first converted: the first frame does not wait for them. It waits for nothing, so it
+# needs no Asyncify, and reads bytes from memory, so it needs no file system.
+add_executable(krombix_formats_module web_formats.cpp)
+target_link_libraries(krombix_formats_module PRIVATE krombix_formats krombix_warnings)
+set_target_properties(krombix_formats_module PROPERTIES OUTPUT_NAME krombix_formats SUFFIX ".js"
+                      RUNTIME_OUTPUT_DIRECTORY ${KROMBIX_SITE_DIR})
+target_link_options(krombix_formats_module PRIVATE
+    -fexceptions
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    -sMODULARIZE
+    -sEXPORT_ES6
+    -sEXPORT_NAME=krombixFormats
+    -sFILESYSTEM=0
+    --no-entry
+    -sEXPORTED_FUNCTIONS=_malloc,_free,_krombix_read_palettes,_krombix_palette_message,_krombix_palette_name,_krombix_palette_notes,_krombix_write_palette,_krombix_written_bytes)
+
 foreach(file ${page_files})
     add_custom_command(
         OUTPUT ${KROMBIX_SITE_DIR}/${file}
@@ -89,7 +107,7 @@ add_custom_command(
     OUTPUT ${worker}
     COMMAND ${CMAKE_COMMAND} -DSITE=${KROMBIX_SITE_DIR} -DTEMPLATE=${page_dir}/service_worker.js
             -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site_worker.cmake
-    DEPENDS ${site_files} krombix ${page_dir}/service_worker.js
+    DEPENDS ${site_files} krombix krombix_formats_module ${page_dir}/service_worker.js
             ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site_worker.cmake)
 
 # A compressed copy beside each file but the icons (PNG is compressed already), for static hosts
@@ -117,6 +135,9 @@ foreach(file ${page_files})
 endforeach()
 foreach(file krombix.js krombix.wasm)
     krombix_compressed_copies(${KROMBIX_SITE_DIR}/${file} krombix)
+endforeach()
+foreach(file krombix_formats.js krombix_formats.wasm)
+    krombix_compressed_copies(${KROMBIX_SITE_DIR}/${file} krombix_formats_module)
 endforeach()
 krombix_compressed_copies(${worker} ${worker})
 add_custom_target(krombix_page ALL DEPENDS ${site_files} ${worker} ${compressed_files})

@@ -37,6 +37,13 @@ async function openFreshPage() {
     return {...opened, context};
 }
 
+// The site's files that the page has fetched so far.
+async function fetchedNames(page) {
+    return page.evaluate(
+        () => performance.getEntriesByType('resource')
+                  .map((entry) => new URL(entry.name).pathname.split('/').pop()));
+}
+
 async function addFile(page, file) { await (await page.$('#map-input')).uploadFile(file); }
 
 async function waitForListed(page, name) {
@@ -210,8 +217,16 @@ test('a gradient file added in the strip makes MAP files that pload loads', asyn
     const ugr = path.join(scratch, 'two.ugr');
     writeFileSync(ugr, kGradients);
     const {page, errors, context} = await openFreshPage();
+    // The formats module is fetched on first use, not for the first frame.
+    const atFirstFrame = await fetchedNames(page);
+    assert.ok(atFirstFrame.includes('krombix.wasm'));
+    assert.ok(!atFirstFrame.some((name) => name.startsWith('krombix_formats')), `${atFirstFrame}`);
     await addFile(page, ugr);
     await waitForListed(page, 'First_one.map');
+    const afterAdding = await fetchedNames(page);
+    for (const name of ['krombix_formats.js', 'krombix_formats.wasm']) {
+        assert.ok(afterAdding.includes(name), name);
+    }
     await waitForListed(page, 'palette_none.map');
     assert.match(
         await page.$eval('#convert-status', (line) => line.textContent),
@@ -262,6 +277,10 @@ test(
                     ...document.querySelectorAll('#files li[data-name="blues.map"] .formats a')
                 ].find((anchor) => anchor.textContent === ending);
                 link.dispatchEvent(new MouseEvent('click', {cancelable: true}));
+                // The first click waits for the formats module and clicks again.
+                while (!link.href.startsWith('blob:')) {
+                    await new Promise((resolve) => setTimeout(resolve, 10));
+                }
                 const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
                 let text = '';
                 for (const byte of bytes) text += String.fromCharCode(byte);

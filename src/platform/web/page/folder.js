@@ -255,7 +255,7 @@ class Folder {
     }
     // Palette files hook (palette_files.js): other programs' files become MAP files, under names
     // that no file of the folder has.
-    const made = window.krombixPaletteFiles?.convertIn(file.name, bytes, this.names);
+    const made = await window.krombixPaletteFiles?.convertIn(file.name, bytes, this.names);
     if (made) {
       for (const palette of made) await this.addNew(this.loadableName(palette.name), palette.bytes);
       return;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Other programs' palette files in the strip: one added to the folder becomes MAP files, one a
 // palette, under names that pload takes; every MAP file of the folder can be downloaded in each
-// format. The conversions are the formats library's, compiled into the program.
+// format. The conversions are the formats library's.
 const kReadable = /\.(gpl|ggr|ugr|xml|flame|flam3|act|pal)$/i;
 const kDownloads = ['.gpl', '.ggr', '.ugr', '.act', '.pal', '.png', '.xml'];
 const kLongestBase = 32;
@@ -17,16 +17,32 @@ export function mapName(title, taken) {
   return name;
 }
 
-// The program's exports are called directly: ccall waits for the program's own sleep to end
-// while the editor waits for a key. Texts cross as NUL-ended UTF-8.
+// The formats library is a module of its own (krombix_formats.js), fetched the first time a
+// file is converted rather than for the first frame; one fetch, whoever asks. Texts cross as
+// NUL-ended UTF-8.
+let formats = null;
+let loading = null;
+
+function loadFormats() {
+  loading ??= import('./krombix_formats.js')
+                  .then((made) => made.default())
+                  .then((module) => (formats = module), (error) => {
+                    // Offline before the worker has cached it: the next use tries again.
+                    loading = null;
+                    throw error;
+                  });
+  return loading;
+}
+
 function withBytes(bytes, work) {
-  const at = Module._malloc(bytes.length + 1);
+  const at = formats._malloc(bytes.length + 1);
   try {
-    HEAPU8.set(bytes, at);
-    HEAPU8[at + bytes.length] = 0;
+    // Read after the allocation, which may have grown the memory.
+    formats.HEAPU8.set(bytes, at);
+    formats.HEAPU8[at + bytes.length] = 0;
     return work(at);
   } finally {
-    Module._free(at);
+    formats._free(at);
   }
 }
 
@@ -35,33 +51,32 @@ function withText(text, work) {
 }
 
 function textAt(at) {
-  let end = at;
-  while (HEAPU8[end] !== 0) ++end;
-  return new TextDecoder().decode(HEAPU8.subarray(at, end));
+  const heap = formats.HEAPU8;
+  return new TextDecoder().decode(heap.subarray(at, heap.indexOf(0, at)));
 }
 
 // Reads a file of palettes; gives how many, or throws the reader's reason.
 function readPalettes(name, bytes) {
   const count = withText(name, (namePointer) => withBytes(
-      bytes, (at) => Module._krombix_read_palettes(namePointer, at, bytes.length)));
-  if (count < 0) throw new Error(textAt(Module._krombix_palette_message()));
+      bytes, (at) => formats._krombix_read_palettes(namePointer, at, bytes.length)));
+  if (count < 0) throw new Error(textAt(formats._krombix_palette_message()));
   return count;
 }
 
 function paletteName(index) {
-  return textAt(Module._krombix_palette_name(index));
+  return textAt(formats._krombix_palette_name(index));
 }
 
 function paletteNotes(index) {
-  return textAt(Module._krombix_palette_notes(index));
+  return textAt(formats._krombix_palette_notes(index));
 }
 
 function written(index, ending, name) {
   const size = withText(ending, (endingPointer) => withText(
-      name, (namePointer) => Module._krombix_write_palette(index, endingPointer, namePointer)));
+      name, (namePointer) => formats._krombix_write_palette(index, endingPointer, namePointer)));
   if (size < 0) throw new Error('no such palette or format');
-  const at = Module._krombix_written_bytes();
-  return HEAPU8.slice(at, at + size);
+  const at = formats._krombix_written_bytes();
+  return formats.HEAPU8.slice(at, at + size);
 }
 
 const files = {
@@ -75,8 +90,14 @@ const files = {
   // The MAP files to put in the folder for another program's palette file added there, one a
   // palette, under names that no file of the folder has, so that none is overwritten; none for
   // a file that its format refuses; null for any other file, which goes in as it is.
-  convertIn(fileName, bytes, namesInFolder = []) {
+  async convertIn(fileName, bytes, namesInFolder = []) {
     if (!kReadable.test(fileName)) return null;
+    try {
+      await loadFormats();
+    } catch (error) {
+      this.say(`${fileName}: the palette formats could not be fetched; nothing was added.`);
+      return [];
+    }
     let count;
     try {
       count = readPalettes(fileName, bytes);
@@ -103,7 +124,8 @@ const files = {
     return made;
   },
 
-  // The file in another format, when it reads as a MAP file; none when it does not.
+  // The file in another format, when it reads as a MAP file; none when it does not. The formats
+  // module is there already.
   exportAs(fileName, bytes, ending) {
     const mapFile = fileName.toLowerCase().endsWith('.map') ? fileName : fileName + '.map';
     try {
@@ -115,10 +137,14 @@ const files = {
   },
 
   // Download links in every other format, each converted from the file's bytes as they are
-  // when it is followed; a file that is no MAP file says so instead.
+  // when it is followed; a file that is no MAP file says so instead. A link pointed at or
+  // focused starts fetching the formats module, so that a click mostly finds it there.
   downloadLinks(fileName, readBytes) {
     const links = document.createElement('span');
     links.className = 'formats';
+    const prepare = () => loadFormats().catch(() => {});
+    links.addEventListener('pointerover', prepare, {once: true});
+    links.addEventListener('focusin', prepare, {once: true});
     const base = fileName.replace(/\.map$/i, '');
     for (const ending of kDownloads) {
       const link = document.createElement('a');
@@ -128,6 +154,17 @@ const files = {
       link.title = `Download ${fileName} as ${base}${ending}`;
       link.addEventListener('click', (event) => {
         if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
+        if (!formats) {
+          // The download needs its bytes in the link as the click ends: the click is made
+          // again once the module is there.
+          event.preventDefault();
+          link.href = '#';
+          loadFormats().then(
+              () => link.click(),
+              () => this.say(`The palette formats could not be fetched, so ${fileName} has no ${
+                  ending} form now.`));
+          return;
+        }
         let converted = null;
         try {
           converted = this.exportAs(fileName, readBytes(), ending);
