@@ -10,32 +10,16 @@
 #include "services/file_system.h"
 #include "services/line_reader.h"
 #include "services/map_line.h"
+#include "services/memory_file.h"
 
 namespace {
 
 constexpr int kFileDescriptor = 1000;
 
-// A file held in memory, read in pieces of whatever size the reader asks for.
-class MemoryFile : public krombix::PosixFileSystem {
-public:
-    explicit MemoryFile(std::string_view bytes) : bytes_(bytes) {}
-    ssize_t read(int, void* buffer, std::size_t size) override {
-        const std::size_t count = std::min(size, bytes_.size() - position_);
-        std::memcpy(buffer, bytes_.data() + position_, count);
-        position_ += count;
-        return static_cast<ssize_t>(count);
-    }
-    int close(int) override { return 0; }
-
-private:
-    std::string_view bytes_;
-    std::size_t position_ = 0;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    MemoryFile file({reinterpret_cast<const char*>(data), size});
+    krombix::MemoryFile file({reinterpret_cast<const char*>(data), size});
     krombix::LineReader reader(file, kFileDescriptor);
     std::size_t lines = 0;
     try {

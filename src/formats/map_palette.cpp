@@ -10,27 +10,11 @@
 #include "services/file_system.h"
 #include "services/line_reader.h"
 #include "services/map_line.h"
+#include "services/memory_file.h"
 
 namespace krombix {
 
 namespace {
-
-// The bytes of a file in memory, served to the line reader as the one open file.
-class MemoryFile : public PosixFileSystem {
-public:
-    explicit MemoryFile(std::string_view bytes) : bytes_(bytes) {}
-    ssize_t read(int, void* buffer, std::size_t size) override {
-        const std::size_t count = std::min(size, bytes_.size() - position_);
-        std::memcpy(buffer, bytes_.data() + position_, count);
-        position_ += count;
-        return static_cast<ssize_t>(count);
-    }
-    int close(int) override { return 0; }
-
-private:
-    std::string_view bytes_;
-    std::size_t position_ = 0;
-};
 
 constexpr int kNoDescriptor = -1;
 

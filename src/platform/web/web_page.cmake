@@ -83,6 +83,13 @@ foreach(file ${page_files})
     list(APPEND site_files ${KROMBIX_SITE_DIR}/${file})
 endforeach()
 
+# The licence travels with the site, which the page's head names.
+add_custom_command(
+    OUTPUT ${KROMBIX_SITE_DIR}/LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${KROMBIX_SITE_DIR}/LICENSE.txt
+    DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+list(APPEND site_files ${KROMBIX_SITE_DIR}/LICENSE.txt)
+
 # The window's icon at the sizes a tab and an installed app show, drawn by the icon writer run
 # under node.
 set(sdl_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl)
