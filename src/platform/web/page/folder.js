@@ -36,6 +36,12 @@ class Folder {
     this.channel = typeof BroadcastChannel === 'function'
         ? new BroadcastChannel(folderName()) : null;
     this.opened = new Promise((resolve) => (this.markOpened = resolve));
+    // The records are read while the program is still being fetched and compiled, so that the
+    // first frame does not wait for the storage; what other tabs change meanwhile is noted and
+    // read again once the folder is open.
+    this.stored = this.store.all();
+    this.changedMeanwhile = new Set();
+    if (this.channel) this.channel.onmessage = (event) => this.changedMeanwhile.add(event.data.name);
   }
 
   // Before the program starts: the folder made, holding what the store keeps.
@@ -44,13 +50,16 @@ class Folder {
     const FS = (this.FS = Module.FS);
     FS.mkdir(kPath);
     FS.chdir(kPath);
-    const files = await this.store.all();
+    const files = await this.stored;
+    this.stored = null;
     if (files === null) {
       this.say('The browser\'s storage cannot be opened: nothing can be kept in the folder now.');
     } else {
       for (const [name, bytes] of files) this.copy(name, bytes);
     }
     if (this.channel) this.channel.onmessage = (event) => this.refresh(event.data.name);
+    for (const name of this.changedMeanwhile) this.refresh(name);
+    this.changedMeanwhile = null;
     this.watchFiles();
     this.showPersistence();
     this.markOpened();
