@@ -162,7 +162,7 @@ Palette readGimpGradient(std::string_view bytes) {
     }
     Palette palette;
     std::size_t at = 1;
-    if (at < lines.size() && trimBlanks(lines[at]).substr(0, 5) == "Name:") {
+    if (at < lines.size() && trimBlanks(lines[at]).starts_with("Name:")) {
         palette.name = std::string(trimBlanks(trimBlanks(lines[at]).substr(5)));
         ++at;
     }

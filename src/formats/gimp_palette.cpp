@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::string_view kHeader = "GIMP Palette";
 
-bool startsWith(std::string_view text, std::string_view start) {
-    return text.substr(0, start.size()) == start;
-}
-
 }  // namespace
 
 Palette readGimpPalette(std::string_view bytes) {
@@ -29,11 +25,11 @@ Palette readGimpPalette(std::string_view bytes) {
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string_view line = trimBlanks(lines[i]);
         if (line.empty() || line.front() == '#') continue;
-        if (startsWith(line, "Name:")) {
+        if (line.starts_with("Name:")) {
             palette.name = std::string(trimBlanks(line.substr(5)));
             continue;
         }
-        if (startsWith(line, "Columns:")) continue;
+        if (line.starts_with("Columns:")) continue;
         const auto fields = splitFields(line);
         if (fields.size() < 3)
             raiseFormatError(atLine(i) + "red, green and blue are not all there");

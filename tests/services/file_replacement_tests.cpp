@@ -26,6 +26,7 @@
 #include "services/failure.h"
 #include "services/file_system.h"
 #include "services/text_file.h"
+#include "support/saving.h"
 
 namespace krombix {
 namespace {
@@ -54,19 +55,10 @@ const std::string kNew = palette("0 0 0");
 
 // Saves the new palette as the program does; the failure number, 0 when it landed.
 int save(TextFiles& files, const std::string& path) {
-    try {
-        files.openForWriting(1, path);
-        for (int entry = 0; entry < 256; ++entry) files.writeLine(1, "0 0 0");
-        files.close(1);
-    } catch (const Failure& failure) {
-        files.closeAfterFailure(1);
-        return failure.number;
-    }
-    return 0;
+    return testing::saveBlackPalette(files, path);
 }
 int save(const std::string& path) {
-    TextFiles files;
-    return save(files, path);
+    return testing::saveBlackPalette(path);
 }
 
 // What a file is, apart from its contents.

@@ -25,6 +25,7 @@
 
 #include "services/failure.h"
 #include "services/file_system.h"
+#include "support/saving.h"
 
 namespace krombix {
 namespace {
@@ -35,15 +36,7 @@ constexpr uid_t kNobody = 65534;
 constexpr int kCouldNotBecomeNobody = 254;
 constexpr int kChildEndedBadly = 253;
 
-template <typename Action>
-int failureOf(Action&& action) {
-    try {
-        action();
-    } catch (const Failure& failure) {
-        return failure.number;
-    }
-    return 0;
-}
+using testing::failureOf;
 
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

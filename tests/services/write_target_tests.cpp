@@ -14,6 +14,7 @@
 
 #include "services/failure.h"
 #include "services/text_file.h"
+#include "support/saving.h"
 
 namespace krombix {
 namespace {
@@ -29,16 +30,7 @@ std::string readBytes(const std::string& path) {
 }
 
 int save(const std::string& path) {
-    TextFiles files;
-    try {
-        files.openForWriting(1, path);
-        for (int entry = 0; entry < 256; ++entry) files.writeLine(1, "0 0 0");
-        files.close(1);
-    } catch (const Failure& failure) {
-        files.closeAfterFailure(1);
-        return failure.number;
-    }
-    return 0;
+    return testing::saveBlackPalette(path);
 }
 
 std::set<std::string> listing(const std::string& folder) {

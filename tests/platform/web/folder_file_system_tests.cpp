@@ -15,6 +15,7 @@
 
 #include "services/failure.h"
 #include "services/text_file.h"
+#include "support/saving.h"
 
 namespace krombix {
 namespace {
@@ -47,15 +48,7 @@ public:
     std::function<void(const std::string&)> onRefresh;
 };
 
-template <typename Action>
-int failureOf(Action&& action) {
-    try {
-        action();
-    } catch (const Failure& failure) {
-        return failure.number;
-    }
-    return 0;
-}
+using testing::failureOf;
 
 class FolderFileSystemTest : public ::testing::Test {
 protected:

@@ -244,7 +244,7 @@ export async function waitForState(page, state, timeout = 20000) {
 }
 
 // Keys by the frame tool's names; "text:CHARS" types the characters.
-const kPuppeteerKeys = {
+export const kPuppeteerKeys = {
     Up: 'ArrowUp',
     Down: 'ArrowDown',
     Left: 'ArrowLeft',

@@ -28,15 +28,8 @@ const kDevices = {
 const kUserAgent = 'Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 (KHTML, like Gecko) ' +
     'Chrome/120.0 Mobile Safari/537.36';
 
-// The frame tool's key names as the pad's buttons give them.
-const kButtons = {
-    Up: 'ArrowUp',
-    Down: 'ArrowDown',
-    Left: 'ArrowLeft',
-    Right: 'ArrowRight',
-    Enter: 'Enter',
-    Esc: 'Escape',
-};
+// The frame tool's key names as the pad's buttons give them: the keys a keyboard would press.
+const kButtons = web.kPuppeteerKeys;
 
 const keysTaken = (page) => page.evaluate(() => window.krombixPage.keyToFrameMs.length);
 
