@@ -44,6 +44,8 @@ double blendShare(Blend blend, double at, double middle) {
             return linearShare(at, middle);
         case Blend::curved:
             if (middle < kTiny) return 1.0;
+            // A middle at the right end is the limit of the curve: the left colour to the end.
+            if (middle > 1 - kTiny) return at >= 1 ? 1.0 : 0.0;
             return std::pow(at, std::log(0.5) / std::log(middle));
         case Blend::sine:
             return (std::sin(-std::numbers::pi / 2 + std::numbers::pi * linearShare(at, middle)) +

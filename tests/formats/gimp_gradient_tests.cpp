@@ -32,6 +32,8 @@ TEST(GimpGradient, EachBlendTypeSharesOutTheSegment) {
         {"linear", 0.5, 0, 51, 127, 128},
         {"linear, middle at 0.25", 0.25, 0, 102, 170, 170},
         {"curved, middle at 0.25", 0.25, 1, 114, 180, 181},
+        // The curve's limit, which its formula divides by zero to reach.
+        {"curved, middle at the right end", 1.0, 1, 0, 0, 0},
         {"sine", 0.5, 2, 24, 127, 128},
         {"sphere increasing", 0.5, 3, 153, 221, 221},
         {"sphere decreasing", 0.5, 4, 5, 34, 34},
