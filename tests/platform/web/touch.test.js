@@ -153,3 +153,35 @@ for (const [device, viewport] of Object.entries(kDevices)) {
         await context.close();
     });
 }
+
+test('Type hands over composed and pasted text as it does typed keys', async () => {
+    const context = await browser.createBrowserContext();
+    await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-sanitized-write']);
+    const page = await context.newPage();
+    const errors = web.watchErrors(page);
+    await page.setUserAgent(kUserAgent);
+    await page.setViewport(kDevices.phone);
+    await page.goto(server.url);
+    await web.waitForState(page, 'running');
+    await tapKeys(page, [...web.right(web.kMenu.psave), 'Enter']);
+    await page.tap('#type');
+    const before = await keysTaken(page);
+    // An input method composes "ab" and commits it.
+    const session = await page.createCDPSession();
+    for (const text of ['a', 'ab'])
+        await session.send('Input.imeSetComposition', {text, selectionStart: 1, selectionEnd: 1});
+    await session.send('Input.insertText', {text: 'ab'});
+    // A paste, its line break dropped as a one-line field drops it.
+    await page.evaluate(() => navigator.clipboard.writeText('cd\n'));
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyV');
+    await page.keyboard.up('Control');
+    await page.waitForFunction(
+        (count) => window.krombixPage.keyToFrameMs.length >= count, {timeout: 5000}, before + 4);
+    assert.equal(await page.$eval('#type', (field) => field.value), '', 'the field kept text');
+    await web.expectCanvas(
+        page,
+        web.headlessRun(needs.tool, [...web.right(web.kMenu.psave), 'Enter', 'text:abcd']).frame);
+    assert.deepEqual(errors, []);
+    await context.close();
+});

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The touch pad: buttons that give the editor its keys, Up and Down repeating while held as a
 // held key does, and a text field that opens the on-screen keyboard while the editor waits for
-// typing and hands it each character, Backspace and Enter. Shown on a device without a
-// physical keyboard, or when asked for (remembered).
+// typing and hands it each character (typed, pasted or composed), Backspace and Enter. Shown on
+// a device without a physical keyboard, or when asked for (remembered).
 const kRepeatDelayMs = 500;
 const kRepeatEveryMs = 33;
 const kShowPadKey = 'krombix-show-pad';
+// The inputs that put text in the field, each handed to the editor as typed characters.
+const kTextInputs = new Set([
+  'insertText', 'insertReplacementText', 'insertFromPaste', 'insertFromDrop', 'insertFromYank',
+  'insertFromComposition',
+]);
 
 export class Pad {
   constructor(page) {
@@ -34,9 +39,15 @@ export class Pad {
     return !this.element.hidden;
   }
 
-  key(key) {
+  key(key, repeated = false) {
     const code = key.length === 1 ? (key >= '0' && key <= '9' ? `Digit${key}` : '') : key;
-    return this.page.sendKey(key, code, 0, performance.now());
+    return this.page.sendKey(key, code, 0, performance.now(), repeated);
+  }
+
+  // Text put in the field as a whole (typed, pasted, dropped or composed) goes as its
+  // characters, as if each were typed; a line break in it is no Enter, as in any one-line field.
+  type(text) {
+    for (const character of (text ?? '').replace(/[\r\n]+/g, '')) this.key(character);
   }
 
   watchButton(button, key) {
@@ -60,7 +71,7 @@ export class Pad {
   startRepeat(key) {
     this.stopRepeat();
     const again = () => {
-      this.key(key);
+      this.key(key, true);
       this.repeat = setTimeout(again, kRepeatEveryMs);
     };
     this.repeat = setTimeout(again, kRepeatDelayMs);
@@ -71,19 +82,32 @@ export class Pad {
     this.repeat = null;
   }
 
-  // The field stays empty: each character goes to the editor, which shows it on its screen.
+  // The field stays empty: each character goes to the editor, which shows it on its screen. An
+  // input method composes in the field itself; what it commits goes over when it ends.
   watchField() {
+    this.composedCommitted = false;
     this.field.addEventListener('beforeinput', (event) => {
+      const kind = event.inputType;
+      if (kind === 'insertCompositionText' || kind === 'deleteCompositionText') return;
       event.preventDefault();
-      if (event.inputType === 'insertText' || event.inputType === 'insertReplacementText') {
-        for (const character of event.data ?? '') this.key(character);
-      } else if (event.inputType === 'deleteContentBackward') {
+      if (kTextInputs.has(kind)) {
+        this.type(event.data ?? event.dataTransfer?.getData('text/plain'));
+        // Where a composition ends with an input of its own, compositionend has nothing more
+        // to give.
+        if (kind === 'insertFromComposition' || event.isComposing) this.composedCommitted = true;
+      } else if (kind === 'deleteContentBackward') {
         this.key('Backspace');
-      } else if (event.inputType === 'insertLineBreak') {
+      } else if (kind === 'insertLineBreak' || kind === 'insertParagraph') {
         this.key('Enter');
       }
     });
+    this.field.addEventListener('compositionend', (event) => {
+      if (!this.composedCommitted) this.type(event.data);
+      this.composedCommitted = false;
+      this.field.value = '';
+    });
     this.field.addEventListener('keydown', (event) => {
+      if (event.isComposing) return;
       if (event.key === 'Enter' || event.key === 'Backspace' || event.key === 'Escape') {
         event.preventDefault();
         this.key(event.key);
