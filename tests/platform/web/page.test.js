@@ -127,6 +127,46 @@ test('the screen reader hears what the screen says', async () => {
     await context.close();
 });
 
+test('a held key is read out when its repeat pauses, not at every repeat', async () => {
+    const {page, errors, context} = await openFreshPage();
+    // The pause ends when the test says so, whatever the machine's timers do meanwhile.
+    await page.evaluate(() => {
+        window.pauses = [];
+        window.krombixPage.reader.clock = {
+            setTimeout: (run, ms) => window.pauses.push({run, ms}),
+            clearTimeout: (id) => (window.pauses[id - 1].run = null),
+        };
+        window.spoken = [];
+        const region = document.getElementById('reader');
+        new MutationObserver(() => window.spoken.push(region.textContent))
+            .observe(region, {childList: true, characterData: true, subtree: true});
+    });
+    // 5 s of a held Up at 30 a second: the press and 150 repeats.
+    await page.focus('#screen');
+    const before = await page.evaluate(() => window.krombixPage.keyToFrameMs.length);
+    for (let i = 0; i <= 150; ++i) await page.keyboard.down('ArrowUp');
+    await page.keyboard.up('ArrowUp');
+    await page.waitForFunction(
+        (count) => window.krombixPage.keyToFrameMs.length >= count, {timeout: 10000}, before + 151);
+    assert.deepEqual(
+        await page.evaluate(() => window.spoken),
+        ['colour 0: red 1, green 0, blue 0; ray trace 1.587302E-02, 0, 0.']);
+    const pauses = await page.evaluate(
+        () => window.pauses.map((pause) => ({ms: pause.ms, waiting: pause.run !== null})));
+    assert.ok(
+        pauses.length > 0 && pauses.every((pause) => pause.ms === 300), JSON.stringify(pauses));
+    assert.deepEqual(
+        pauses.map((pause) => pause.waiting), pauses.map((pause, i) => i === pauses.length - 1),
+        'more than the last pause waits');
+    await page.evaluate(() => window.pauses.at(-1).run());
+    // 151 steps from 0 wrap past 63 twice: 151 - 128 = 23.
+    assert.deepEqual(await page.evaluate(() => window.spoken.slice(1)), [
+        'colour 0: red 23, green 0, blue 0; ray trace .3650794, 0, 0.',
+    ]);
+    assert.deepEqual(errors, []);
+    await context.close();
+});
+
 test('pload takes a name in another case when one file of the folder has it', async () => {
     const {page, errors, context} = await openFreshPage();
     const other = path.join(fixtures, 'other');

@@ -7,7 +7,7 @@ export function watchKeys(page, canvas) {
     if (event.isComposing) return;
     const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
                       (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
-    if (page.sendKey(event.key, event.code, modifiers, event.timeStamp)) {
+    if (page.sendKey(event.key, event.code, modifiers, event.timeStamp, event.repeat)) {
       event.preventDefault();
       return;
     }

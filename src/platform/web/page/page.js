@@ -103,16 +103,17 @@ const page = {
     return this.state === 'running' || this.state === 'loading';
   },
 
-  // A key for the editor, as a keydown gives it; true when the editor took it. The texts go
-  // through memory of the program's own, so that the answer comes at once even while the
-  // program waits.
-  sendKey(key, code, modifiers, timeStamp) {
+  // A key for the editor, as a keydown gives it (`repeated` while a held key repeats); true when
+  // the editor took it. The texts go through memory of the program's own, so that the answer
+  // comes at once even while the program waits.
+  sendKey(key, code, modifiers, timeStamp, repeated = false) {
     if (!speaker.allowed) setTimeout(() => speaker.unlock(), 0);
     if (!this.accepting() || !window.Module._krombix_key_texts) return false;
     const texts = Module._krombix_key_texts();
     Module.stringToUTF8(key, texts, 64);
     Module.stringToUTF8(code, texts + 64, 64);
     const taken = Module._krombix_key_down(texts, texts + 64, modifiers, timeStamp) !== 0;
+    if (taken) this.reader.keyTaken(repeated);
     if (taken && this.wake) this.wake();
     return taken;
   },
