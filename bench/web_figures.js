@@ -167,7 +167,8 @@ try {
     const pageFiles = await firstFrameFiles(server.url);
     const floorFiles = await firstFrameFiles(floorServer.url);
     const weight = weightOf(needs.site, pageFiles), floorWeight = weightOf(floorSite, floorFiles);
-    const formats = weightOf(needs.site, ['krombix_formats.js', 'krombix_formats.wasm']);
+    const formats =
+        weightOf(needs.site, ['palette_worker.js', 'krombix_formats.js', 'krombix_formats.wasm']);
     console.log(JSON.stringify({
         firstFrameMs: web.median(firstFrames),
         firstFrameWithoutWorkerMs: web.median(firstFramesWithoutWorker),

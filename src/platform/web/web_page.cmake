@@ -5,7 +5,8 @@ set(KROMBIX_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 set(page_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page)
 set(page_files index.html page.css page.js start_check.js screen.js keys.js layout.js pad.js reader.js
     load_buttons.js offline.js speaker.js folder.js folder_store.js leaving.js manifest.webmanifest
-    palette_view.js fractal_preview.js fractal_counts.js palette_files.js)
+    palette_view.js fractal_preview.js fractal_counts.js palette_files.js palette_limits.js
+    palette_worker.js)
 
 # The page's flags, which its floor in bench/ is linked with too.
 set(KROMBIX_WEB_LINK_OPTIONS
@@ -57,16 +58,17 @@ set_target_properties(krombix PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY $
 target_link_options(krombix PRIVATE ${KROMBIX_WEB_LINK_OPTIONS} ${KROMBIX_WEB_EXPORTS}
                     -sASYNCIFY_ONLY=@${KROMBIX_ASYNCIFY_ONLY})
 
-# The palette formats are a module of their own, which palette_files.js fetches when a palette
-# file is first converted: the first frame does not wait for them. It waits for nothing, so it
-# needs no Asyncify, and reads bytes from memory, so it needs no file system.
+# The palette formats are a module of their own, which the page's conversion worker
+# (palette_worker.js) fetches when a palette file is first converted: the first frame does not
+# wait for them. It waits for nothing, so it needs no Asyncify, and reads bytes from memory, so
+# it needs no file system.
 add_executable(krombix_formats_module web_formats.cpp)
 target_link_libraries(krombix_formats_module PRIVATE krombix_formats krombix_warnings)
 set_target_properties(krombix_formats_module PROPERTIES OUTPUT_NAME krombix_formats SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${KROMBIX_SITE_DIR})
 target_link_options(krombix_formats_module PRIVATE
     -fexceptions
-    -sENVIRONMENT=web
+    -sENVIRONMENT=worker
     -sALLOW_MEMORY_GROWTH=1
     -sMODULARIZE
     -sEXPORT_ES6

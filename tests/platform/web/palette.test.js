@@ -38,10 +38,15 @@ async function openFreshPage() {
 }
 
 // The site's files that the page has fetched so far.
+// What the page and its workers have fetched, by file name.
 async function fetchedNames(page) {
-    return page.evaluate(
-        () => performance.getEntriesByType('resource')
-                  .map((entry) => new URL(entry.name).pathname.split('/').pop()));
+    const names = [];
+    for (const context of [page, ...page.workers()]) {
+        names.push(...await context.evaluate(
+            () => performance.getEntriesByType('resource')
+                      .map((entry) => new URL(entry.name).pathname.split('/').pop())));
+    }
+    return names;
 }
 
 async function addFile(page, file) { await (await page.$('#map-input')).uploadFile(file); }
@@ -224,7 +229,7 @@ test('a gradient file added in the strip makes MAP files that pload loads', asyn
     await addFile(page, ugr);
     await waitForListed(page, 'First_one.map');
     const afterAdding = await fetchedNames(page);
-    for (const name of ['krombix_formats.js', 'krombix_formats.wasm']) {
+    for (const name of ['palette_worker.js', 'krombix_formats.js', 'krombix_formats.wasm']) {
         assert.ok(afterAdding.includes(name), name);
     }
     await waitForListed(page, 'palette_none.map');
@@ -294,3 +299,63 @@ test(
         assert.deepEqual(errors, []);
         await context.close();
     });
+
+// A flame file of `count` palettes, each of 256 colours in its hexadecimal data.
+function writeFlames(name, count) {
+    let data = '';
+    for (let i = 0; i < 256; ++i)
+        data += `00${i.toString(16).padStart(2, '0')}80${(255 - i).toString(16).padStart(2, '0')}`;
+    const lines = ['<palettes>'];
+    for (let i = 0; i < count; ++i)
+        lines.push(`<palette number="${i}" name="flame ${i}" data="${data}"/>`);
+    lines.push('</palettes>\n');
+    const file = path.join(scratch, name);
+    writeFileSync(file, lines.join('\n'));
+    return file;
+}
+
+test('a big flame file is read beside the page, which goes on, and its caps are said', async (t) => {
+    const cases = [
+        [
+            '10 MB, 5,024 palettes', 'big.xml', 5024,
+            /^big\.xml: 5,024 palettes are more than the 1,000 one file may make, so only the first 1,000 were taken: made 1,000 MAP files: flame_0\.map, .*, and 995 more\.$/,
+            1000
+        ],
+        [
+            '100 MB, 49,000 palettes', 'huge.xml', 49000,
+            /^huge\.xml: \d+\.\d MB is more than the 16 MB a palette file may be \(and one file makes at most 1,000 MAP files\); nothing was added\.$/,
+            0
+        ],
+    ];
+    for (const [what, name, count, said, made] of cases) {
+        await t.test(what, async () => {
+            const file = writeFlames(name, count);
+            const {page, errors, context} = await openFreshPage();
+            // Only what starts once the file is given: the page's own start may still end.
+            await page.evaluate(() => {
+                const from = performance.now();
+                window.longTasks = [];
+                new PerformanceObserver((list) => {
+                    for (const entry of list.getEntries()) {
+                        if (entry.startTime >= from)
+                            window.longTasks.push(Math.round(entry.duration));
+                    }
+                }).observe({type: 'longtask'});
+            });
+            await addFile(page, file);
+            await page.waitForFunction(
+                (said) =>
+                    new RegExp(said).test(document.getElementById('convert-status').textContent),
+                {timeout: 30000, polling: 100}, said.source);
+            await page.waitForFunction(
+                (made) => document.querySelectorAll('#files li').length === made,
+                {timeout: 30000, polling: 100}, made);
+            // The editor has gone on taking keys meanwhile; the page has had no long task.
+            await web.pressKeys(page, ['Up']);
+            assert.deepEqual(await page.evaluate(() => window.longTasks), [], 'long tasks (ms)');
+            assert.deepEqual(errors, []);
+            await context.close();
+            rmSync(file);
+        });
+    }
+});

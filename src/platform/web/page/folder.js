@@ -255,18 +255,18 @@ class Folder {
 
   async addOne(file) {
     const name = this.loadableName(file.name.normalize('NFC'));
+    // Palette files hook (palette_files.js): other programs' files become MAP files, under names
+    // that no file of the folder has.
+    const made = await window.krombixPaletteFiles?.convertIn(file, this.names);
+    if (made) {
+      for (const palette of made) await this.addNew(this.loadableName(palette.name), palette.bytes);
+      return;
+    }
     let bytes;
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
       this.say(`${file.name} could not be read, so it was not added.`);
-      return;
-    }
-    // Palette files hook (palette_files.js): other programs' files become MAP files, under names
-    // that no file of the folder has.
-    const made = await window.krombixPaletteFiles?.convertIn(file.name, bytes, this.names);
-    if (made) {
-      for (const palette of made) await this.addNew(this.loadableName(palette.name), palette.bytes);
       return;
     }
     const replacing = this.items.has(name);

@@ -1,82 +1,86 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Other programs' palette files in the strip: one added to the folder becomes MAP files, one a
 // palette, under names that pload takes; every MAP file of the folder can be downloaded in each
-// format. The conversions are the formats library's.
+// format. The conversions are the formats library's, run in a worker beside the page
+// (palette_worker.js), so that the page goes on while a big file is read.
+import {kMostBytes, kMostPalettes} from './palette_limits.js';
+
 const kReadable = /\.(gpl|ggr|ugr|xml|flame|flam3|act|pal)$/i;
 const kDownloads = ['.gpl', '.ggr', '.ugr', '.act', '.pal', '.png', '.xml'];
-const kLongestBase = 32;
+const kMegabyte = 1024 * 1024;
 
-// A name that line entry can type and pload opens: letters, digits, '-', '_' and '.', at most
-// 32 before ".map", never "none" (which cancels).
-export function mapName(title, taken) {
-  let base = title.replace(/[^A-Za-z0-9._-]+/g, '_').replace(/^[._]+|_+$/g, '').slice(0, kLongestBase);
-  if (base === '' || base.toLowerCase() === 'none') base = 'palette' + (base ? '_' + base : '');
-  let name = base + '.map';
-  for (let n = 2; taken.has(name.toLowerCase()); ++n) name = `${base}-${n}.map`;
-  taken.add(name.toLowerCase());
-  return name;
-}
+const count = (n) => n.toLocaleString('en');
+const megabytes = (bytes) => `${count(Math.round(bytes / kMegabyte * 10) / 10)} MB`;
 
-// The formats library is a module of its own (krombix_formats.js), fetched the first time a
-// file is converted rather than for the first frame; one fetch, whoever asks. Texts cross as
-// NUL-ended UTF-8.
-let formats = null;
-let loading = null;
+// The worker and its formats module are fetched the first time a file is converted rather than
+// for the first frame; one worker, whoever asks. Once another build has taken over the page, no
+// worker is made: it would be the other build's.
+class Converter {
+  constructor() {
+    this.worker = null;
+    this.ready = null;
+    this.waiting = new Map();
+    this.lastId = 0;
+  }
 
-function loadFormats() {
-  loading ??= import('./krombix_formats.js')
-                  .then((made) => made.default())
-                  .then((module) => (formats = module), (error) => {
-                    // Offline before the worker has cached it: the next use tries again.
-                    loading = null;
-                    throw error;
-                  });
-  return loading;
-}
+  start() {
+    if (this.ready) return this.ready;
+    if (window.krombixPage?.outdated) {
+      return Promise.reject(new Error('KROMBIX was updated in another tab: reload this one'));
+    }
+    const worker = (this.worker = new Worker('palette_worker.js', {type: 'module'}));
+    this.ready = new Promise((resolve, reject) => {
+      worker.onmessage = ({data}) => {
+        if (data.ready) {
+          resolve();
+          return;
+        }
+        const waiter = this.waiting.get(data.id);
+        this.waiting.delete(data.id);
+        if ('failed' in data) waiter?.reject(new Error(data.failed));
+        else waiter?.resolve(data.result);
+      };
+      // Not fetched (offline before the cache holds it) or stopped: the next use makes another.
+      worker.onerror = (event) => {
+        event.preventDefault();
+        this.stop(new Error('the palette formats could not be fetched'));
+        reject(new Error('the palette formats could not be fetched'));
+      };
+    });
+    return this.ready;
+  }
 
-function withBytes(bytes, work) {
-  const at = formats._malloc(bytes.length + 1);
-  try {
-    // Read after the allocation, which may have grown the memory.
-    formats.HEAPU8.set(bytes, at);
-    formats.HEAPU8[at + bytes.length] = 0;
-    return work(at);
-  } finally {
-    formats._free(at);
+  stop(error) {
+    this.worker?.terminate();
+    this.worker = null;
+    this.ready = null;
+    for (const waiter of this.waiting.values()) waiter.reject(error);
+    this.waiting.clear();
+  }
+
+  async ask(kind, request) {
+    await this.start();
+    const id = ++this.lastId;
+    return new Promise((resolve, reject) => {
+      this.waiting.set(id, {resolve, reject});
+      this.worker.postMessage({id, kind, ...request});
+    });
   }
 }
 
-function withText(text, work) {
-  return withBytes(new TextEncoder().encode(text), work);
-}
+const converter = new Converter();
 
-function textAt(at) {
-  const heap = formats.HEAPU8;
-  return new TextDecoder().decode(heap.subarray(at, heap.indexOf(0, at)));
-}
-
-// Reads a file of palettes; gives how many, or throws the reader's reason.
-function readPalettes(name, bytes) {
-  const count = withText(name, (namePointer) => withBytes(
-      bytes, (at) => formats._krombix_read_palettes(namePointer, at, bytes.length)));
-  if (count < 0) throw new Error(textAt(formats._krombix_palette_message()));
-  return count;
-}
-
-function paletteName(index) {
-  return textAt(formats._krombix_palette_name(index));
-}
-
-function paletteNotes(index) {
-  return textAt(formats._krombix_palette_notes(index));
-}
-
-function written(index, ending, name) {
-  const size = withText(ending, (endingPointer) => withText(
-      name, (namePointer) => formats._krombix_write_palette(index, endingPointer, namePointer)));
-  if (size < 0) throw new Error('no such palette or format');
-  const at = formats._krombix_written_bytes();
-  return formats.HEAPU8.slice(at, at + size);
+// The strip's line after a file was read in.
+function madeLine(fileName, {count: palettes, made, notes}) {
+  const names = made.map((file) => file.name);
+  const shown = names.length > 5 ? names.slice(0, 5).join(', ') + `, and ${names.length - 5} more`
+                                 : names.join(', ');
+  const files = `${count(made.length)} MAP file${made.length === 1 ? '' : 's'}`;
+  const over = palettes > kMostPalettes
+      ? ` ${count(palettes)} palettes are more than the ${count(kMostPalettes)} one file may ` +
+        `make, so only the first ${count(kMostPalettes)} were taken:`
+      : '';
+  return `${fileName}:${over} made ${files}: ${shown}` + (notes ? ` (${notes})` : '') + '.';
 }
 
 const files = {
@@ -87,62 +91,48 @@ const files = {
     this.status.textContent = line;
   },
 
-  // The MAP files to put in the folder for another program's palette file added there, one a
-  // palette, under names that no file of the folder has, so that none is overwritten; none for
-  // a file that its format refuses; null for any other file, which goes in as it is.
-  async convertIn(fileName, bytes, namesInFolder = []) {
+  // The MAP files to put in the folder for another program's palette file added there (a File),
+  // one a palette, under names that no file of the folder has, so that none is overwritten; none
+  // for a file that its format refuses or that is too big; null for any other file, which goes
+  // in as it is.
+  async convertIn(file, namesInFolder = []) {
+    const fileName = file.name;
     if (!kReadable.test(fileName)) return null;
-    try {
-      await loadFormats();
-    } catch (error) {
-      this.say(`${fileName}: the palette formats could not be fetched; nothing was added.`);
+    if (file.size > kMostBytes) {
+      this.say(`${fileName}: ${megabytes(file.size)} is more than the ${
+          megabytes(kMostBytes)} a palette file may be (and one file makes at most ${
+          count(kMostPalettes)} MAP files); nothing was added.`);
       return [];
     }
-    let count;
+    this.say(`${fileName}: reading its palettes…`);
+    let read;
     try {
-      count = readPalettes(fileName, bytes);
+      read = await converter.ask('readIn', {fileName, file, names: namesInFolder});
     } catch (error) {
       this.say(`${fileName}: ${error.message}; nothing was added.`);
       return [];
     }
-    const base = fileName.replace(kReadable, '');
-    const taken = new Set(namesInFolder.map((name) => name.toLowerCase()));
-    const made = [];
-    const notes = [];
-    for (let i = 0; i < count; ++i) {
-      const title = paletteName(i) || base;
-      const name = mapName(title, taken);
-      made.push({name, bytes: written(i, '.map', title)});
-      const note = paletteNotes(i).trim();
-      if (note && count === 1) notes.push(note.replace(/\n/g, '; '));
+    if ('refused' in read) {
+      this.say(`${fileName}: ${read.refused}; nothing was added.`);
+      return [];
     }
-    const names = made.map((file) => file.name);
-    const shown = names.length > 5 ? names.slice(0, 5).join(', ') + `, and ${names.length - 5} more`
-                                     : names.join(', ');
-    this.say(`${fileName}: made ${made.length} MAP file${made.length === 1 ? '' : 's'}: ${shown}` +
-             (notes.length ? ` (${notes.join('; ')})` : '') + '.');
-    return made;
+    this.say(madeLine(fileName, read));
+    return read.made;
   },
 
-  // The file in another format, when it reads as a MAP file; none when it does not. The formats
-  // module is there already.
+  // The file in another format, when it reads as a MAP file; null when it does not.
   exportAs(fileName, bytes, ending) {
-    const mapFile = fileName.toLowerCase().endsWith('.map') ? fileName : fileName + '.map';
-    try {
-      if (readPalettes(mapFile, bytes) !== 1) return null;
-      return written(0, ending, fileName.replace(/\.map$/i, ''));
-    } catch (error) {
-      return null;
-    }
+    return converter.ask('writeOut', {fileName, bytes, ending});
   },
 
   // Download links in every other format, each converted from the file's bytes as they are
   // when it is followed; a file that is no MAP file says so instead. A link pointed at or
-  // focused starts fetching the formats module, so that a click mostly finds it there.
+  // focused starts the worker, so that a click mostly finds it there. The conversion takes a
+  // moment: the click is made again once the link holds its bytes.
   downloadLinks(fileName, readBytes) {
     const links = document.createElement('span');
     links.className = 'formats';
-    const prepare = () => loadFormats().catch(() => {});
+    const prepare = () => converter.start().catch(() => {});
     links.addEventListener('pointerover', prepare, {once: true});
     links.addEventListener('focusin', prepare, {once: true});
     const base = fileName.replace(/\.map$/i, '');
@@ -153,35 +143,41 @@ const files = {
       link.href = '#';
       link.title = `Download ${fileName} as ${base}${ending}`;
       link.addEventListener('click', (event) => {
+        if (link.dataset.ready) {
+          delete link.dataset.ready;
+          return;
+        }
+        event.preventDefault();
         if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
-        if (!formats) {
-          // The download needs its bytes in the link as the click ends: the click is made
-          // again once the module is there.
-          event.preventDefault();
-          link.href = '#';
-          loadFormats().then(
-              () => link.click(),
-              () => this.say(`The palette formats could not be fetched, so ${fileName} has no ${
-                  ending} form now.`));
-          return;
-        }
-        let converted = null;
-        try {
-          converted = this.exportAs(fileName, readBytes(), ending);
-        } catch (error) {
-          // Gone from the folder: the folder's own link says so.
-        }
-        if (converted === null) {
-          event.preventDefault();
-          link.href = '#';
-          this.say(`${fileName} is not a MAP file that PLOAD takes, so it has no ${ending} form.`);
-          return;
-        }
-        link.href = URL.createObjectURL(new Blob([converted], {type: 'application/octet-stream'}));
+        link.href = '#';
+        this.convertForLink(link, fileName, readBytes, ending);
       });
       links.append(' ', link);
     }
     return links;
+  },
+
+  async convertForLink(link, fileName, readBytes, ending) {
+    let bytes;
+    try {
+      bytes = readBytes();
+    } catch (error) {
+      return;  // Gone from the folder: the folder's own link says so.
+    }
+    let converted;
+    try {
+      converted = await this.exportAs(fileName, bytes, ending);
+    } catch (error) {
+      this.say(`${error.message}, so ${fileName} has no ${ending} form now.`);
+      return;
+    }
+    if (converted === null) {
+      this.say(`${fileName} is not a MAP file that PLOAD takes, so it has no ${ending} form.`);
+      return;
+    }
+    link.href = URL.createObjectURL(new Blob([converted], {type: 'application/octet-stream'}));
+    link.dataset.ready = 'yes';
+    link.click();
   },
 };
 

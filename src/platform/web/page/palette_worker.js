@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The formats library at work beside the page, so that a big file never holds it up: another
+// program's palette file read into MAP files, one a palette, and a MAP file written in another
+// format. One request at a time, each answered with its id. Texts cross into the library as
+// NUL-ended UTF-8.
+import makeFormats from './krombix_formats.js';
+import {kMostPalettes} from './palette_limits.js';
+
+const kLongestBase = 32;
+const formats = await makeFormats();
+
+// A name that line entry can type and pload opens: letters, digits, '-', '_' and '.', at most
+// 32 before ".map", never "none" (which cancels).
+function mapName(title, taken) {
+  let base = title.replace(/[^A-Za-z0-9._-]+/g, '_').replace(/^[._]+|_+$/g, '').slice(0, kLongestBase);
+  if (base === '' || base.toLowerCase() === 'none') base = 'palette' + (base ? '_' + base : '');
+  let name = base + '.map';
+  for (let n = 2; taken.has(name.toLowerCase()); ++n) name = `${base}-${n}.map`;
+  taken.add(name.toLowerCase());
+  return name;
+}
+
+function withBytes(bytes, work) {
+  const at = formats._malloc(bytes.length + 1);
+  try {
+    // Read after the allocation, which may have grown the memory.
+    formats.HEAPU8.set(bytes, at);
+    formats.HEAPU8[at + bytes.length] = 0;
+    return work(at);
+  } finally {
+    formats._free(at);
+  }
+}
+
+function withText(text, work) {
+  return withBytes(new TextEncoder().encode(text), work);
+}
+
+function textAt(at) {
+  const heap = formats.HEAPU8;
+  return new TextDecoder().decode(heap.subarray(at, heap.indexOf(0, at)));
+}
+
+// Reads a file of palettes; gives how many, or throws the reader's reason.
+function readPalettes(name, bytes) {
+  const count = withText(name, (namePointer) => withBytes(
+      bytes, (at) => formats._krombix_read_palettes(namePointer, at, bytes.length)));
+  if (count < 0) throw new Error(textAt(formats._krombix_palette_message()));
+  return count;
+}
+
+function written(index, ending, name) {
+  const size = withText(ending, (endingPointer) => withText(
+      name, (namePointer) => formats._krombix_write_palette(index, endingPointer, namePointer)));
+  if (size < 0) throw new Error('no such palette or format');
+  const at = formats._krombix_written_bytes();
+  return formats.HEAPU8.slice(at, at + size);
+}
+
+// The MAP files for the first palettes of a file, under names that no file of the folder has.
+async function readIn({fileName, file, names}) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  let count;
+  try {
+    count = readPalettes(fileName, bytes);
+  } catch (error) {
+    return {refused: error.message};
+  }
+  const base = fileName.replace(/\.[^.]*$/, '');
+  const taken = new Set(names.map((name) => name.toLowerCase()));
+  const made = [];
+  let notes = '';
+  for (let i = 0; i < Math.min(count, kMostPalettes); ++i) {
+    const title = textAt(formats._krombix_palette_name(i)) || base;
+    made.push({name: mapName(title, taken), bytes: written(i, '.map', title)});
+    if (count === 1) notes = textAt(formats._krombix_palette_notes(i)).trim().replace(/\n/g, '; ');
+  }
+  return {count, made, notes};
+}
+
+// The file in another format, when it reads as one MAP file; null when it does not.
+function writeOut({fileName, bytes, ending}) {
+  const mapFile = fileName.toLowerCase().endsWith('.map') ? fileName : fileName + '.map';
+  try {
+    if (readPalettes(mapFile, bytes) !== 1) return null;
+    return written(0, ending, fileName.replace(/\.map$/i, ''));
+  } catch (error) {
+    return null;
+  }
+}
+
+const kWork = {readIn, writeOut};
+
+self.onmessage = async ({data}) => {
+  let answer;
+  try {
+    answer = {result: await kWork[data.kind](data)};
+  } catch (error) {
+    answer = {failed: String(error?.message ?? error)};
+  }
+  self.postMessage({id: data.id, ...answer}, buffersOf(answer.result));
+};
+
+// The bytes made go over to the page rather than being copied.
+function buffersOf(result) {
+  if (result instanceof Uint8Array) return [result.buffer];
+  return (result?.made ?? []).map((file) => file.bytes.buffer);
+}
+self.postMessage({ready: true});
