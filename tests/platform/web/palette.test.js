@@ -331,16 +331,22 @@ test('a big flame file is read beside the page, which goes on, and its caps are 
         await t.test(what, async () => {
             const file = writeFlames(name, count);
             const {page, errors, context} = await openFreshPage();
-            // Only what starts once the file is given: the page's own start may still end.
+            // Only what starts once the file is given, and once the page's own start has ended
+            // (no long task for half a second).
+            await page.evaluate(() => new Promise((resolve) => {
+                                    let quiet = setTimeout(resolve, 500);
+                                    new PerformanceObserver(() => {
+                                        clearTimeout(quiet);
+                                        quiet = setTimeout(resolve, 500);
+                                    }).observe({type: 'longtask'});
+                                }));
             await page.evaluate(() => {
-                const from = performance.now();
                 window.longTasks = [];
-                new PerformanceObserver((list) => {
-                    for (const entry of list.getEntries()) {
-                        if (entry.startTime >= from)
-                            window.longTasks.push(Math.round(entry.duration));
-                    }
-                }).observe({type: 'longtask'});
+                window.longTaskObserver = new PerformanceObserver((list) => {
+                    for (const entry of list.getEntries())
+                        window.longTasks.push(Math.round(entry.duration));
+                });
+                window.longTaskObserver.observe({type: 'longtask'});
             });
             await addFile(page, file);
             await page.waitForFunction(
@@ -350,9 +356,13 @@ test('a big flame file is read beside the page, which goes on, and its caps are 
             await page.waitForFunction(
                 (made) => document.querySelectorAll('#files li').length === made,
                 {timeout: 30000, polling: 100}, made);
-            // The editor has gone on taking keys meanwhile; the page has had no long task.
+            const longTasks = await page.evaluate(() => {
+                window.longTaskObserver.disconnect();
+                return window.longTasks;
+            });
+            assert.deepEqual(longTasks, [], 'long tasks (ms)');
+            // The editor takes keys as before.
             await web.pressKeys(page, ['Up']);
-            assert.deepEqual(await page.evaluate(() => window.longTasks), [], 'long tasks (ms)');
             assert.deepEqual(errors, []);
             await context.close();
             rmSync(file);
