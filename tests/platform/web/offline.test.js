@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page as an app: after one visit it starts with the network cut, Chromium finds it
-// installable, and a new build served over the old one replaces every file of its cache.
+// installable, a new build served over the old one replaces every file of its cache, and a
+// damaged file in the cache is named on the page.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import * as fs from 'node:fs';
@@ -144,4 +145,35 @@ test('a new build served over the old one replaces every file of the cache', asy
         await page.evaluate(() => fetch('krombix.js').then((r) => r.text())), /\/\* 2 \*\/\n$/);
     assert.deepEqual(errors, []);
     await page.close();
+});
+
+test('a damaged file in the cache is named on the page, and a fresh copy runs', async (t) => {
+    const damages = [
+        ['krombix.js', 'text/javascript', 'var Module = {;  // cut off'],
+        ['krombix.wasm', 'application/wasm', '\0asm not WebAssembly'],
+        ['screen.js', 'text/javascript', 'export class Screen {'],
+    ];
+    for (const [file, type, bytes] of damages) {
+        await t.test(file, async () => {
+            const server = await serve(needs.site);
+            const {page} = await web.openPage(browser, server.url);
+            await waitForWorker(page);
+            await page.evaluate(async (file, type, bytes) => {
+                for (const name of await caches.keys()) {
+                    await (await caches.open(name)).put(file, new Response(bytes, {
+                                                            headers: {'Content-Type': type}
+                                                        }));
+                }
+            }, file, type, bytes);
+            await page.reload();
+            await page.waitForFunction(
+                () => !document.getElementById('site-broken').hidden, {timeout: 5000});
+            assert.equal(await page.$eval('#site-broken-file', (name) => name.textContent), file);
+            assert.equal(await page.$eval('#loading', (line) => line.checkVisibility()), false);
+            assert.equal(await page.$eval('#fetch-failed', (notice) => notice.hidden), true);
+            await Promise.all([page.waitForNavigation(), page.click('#reload-from-network')]);
+            await web.waitForState(page, 'running');
+            await page.close();
+        });
+    }
 });

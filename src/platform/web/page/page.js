@@ -157,14 +157,27 @@ const page = {
     const script = document.createElement('script');
     script.src = 'krombix.js';
     script.addEventListener('error', () => this.fetchFailed('krombix.js'));
+    // The program asks for its WebAssembly as it runs: a krombix.js that has run without
+    // asking could not be parsed or broke off.
+    script.addEventListener('load', () => {
+      if (!this.wasmAsked && this.state === 'loading') this.broken('krombix.js');
+    });
     document.body.append(script);
   },
+
+  wasmAsked: false,
 
   fetchFailed(file) {
     this.state = 'failed';
     byId('loading').hidden = true;
     byId('fetch-failed-file').textContent = file;
     byId('fetch-failed').hidden = false;
+  },
+
+  // A file that came but cannot be used; start_check.js says so and offers a fresh copy.
+  broken(file) {
+    this.state = 'failed';
+    document.dispatchEvent(new CustomEvent('krombix-broken', {detail: file}));
   },
 
   // What the runtime reads before it starts: where the folder comes from, what a fault does,
@@ -178,13 +191,18 @@ const page = {
         if (page.state !== 'failed') page.failed();
       },
       instantiateWasm(imports, receive) {
+        page.wasmAsked = true;
         fetch('krombix.wasm', {credentials: 'same-origin'})
           .then((response) => {
             if (!response.ok) throw new Error(`${response.status}`);
             return WebAssembly.instantiateStreaming(response, imports);
           })
-          .then((result) => receive(result.instance, result.module),
-                () => page.fetchFailed('krombix.wasm'));
+          .then((result) => receive(result.instance, result.module), (error) => {
+            const unusable = error instanceof WebAssembly.CompileError ||
+                             error instanceof WebAssembly.LinkError;
+            if (unusable) page.broken('krombix.wasm');
+            else page.fetchFailed('krombix.wasm');
+          });
         return {};
       },
       // The working folder opens before the program starts.

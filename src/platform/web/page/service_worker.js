@@ -25,9 +25,13 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// The page asks for the new build when the user has said so.
+// The page asks for the new build when the user has said so, and for its files afresh from the
+// network when one of them could not be used (then it unregisters this worker).
 self.addEventListener('message', (event) => {
   if (event.data === 'take-over') self.skipWaiting();
+  if (event.data === 'forget') {
+    event.waitUntil(caches.delete(kCache).finally(() => event.ports[0]?.postMessage('forgotten')));
+  }
 });
 
 self.addEventListener('fetch', (event) => {
@@ -39,8 +43,8 @@ self.addEventListener('fetch', (event) => {
   if (name === '') name = 'index.html';
   if (!kFiles.includes(name)) return;
   event.respondWith((async () => {
-    const cache = await caches.open(kCache);
-    const kept = await cache.match(name);
+    // Looked up without opening, which would make the cache again once it is forgotten.
+    const kept = await caches.match(name, {cacheName: kCache});
     return kept ?? fetch(request);
   })());
 });
