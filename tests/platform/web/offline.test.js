@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page as an app: after one visit it starts with the network cut, Chromium finds it
-// installable, a new build served over the old one replaces every file of its cache, and a
-// damaged file in the cache is named on the page.
+// installable, a new build served over the old one replaces every file of its cache and reaches
+// every tab without mixing with the old one, and a damaged file in the cache is named on the
+// page.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import * as fs from 'node:fs';
@@ -145,6 +146,113 @@ test('a new build served over the old one replaces every file of the cache', asy
         await page.evaluate(() => fetch('krombix.js').then((r) => r.text())), /\/\* 2 \*\/\n$/);
     assert.deepEqual(errors, []);
     await page.close();
+});
+
+// What a page fetched for its document and its workers: each file's name and body size.
+async function fetchedSizes(page) {
+    const sizes = [];
+    for (const context of [page, ...page.workers()]) {
+        sizes.push(...await context.evaluate(
+            () => [...performance.getEntriesByType('navigation'),
+                   ...performance.getEntriesByType('resource')]
+                      .map(
+                          (entry) =>
+                              [new URL(entry.name).pathname.split('/').pop() || 'index.html',
+                               entry.decodedBodySize])));
+    }
+    return sizes;
+}
+
+// A WebAssembly section that no one reads, which makes the file another build's and still valid.
+function customSection(name) {
+    const bytes = Buffer.from(name);
+    return Buffer.concat([Buffer.from([0, bytes.length + 1, bytes.length]), bytes]);
+}
+
+test('an update in one tab reloads the others, and no page runs two builds\' files', async () => {
+    const site = copySite('two-tabs');
+    const server = await serve(site);
+    const gpl = path.join(sites, 'two.gpl');
+    fs.writeFileSync(gpl, 'GIMP Palette\nName: two\n1 2 3\n4 5 6\n');
+    const tabs = [];
+    for (let i = 0; i < 3; ++i) {
+        // The tab with edits asks before it is left, which is right for it.
+        const opened =
+            await web.openPage(browser, server.url, {answer: (dialog) => dialog.accept()});
+        await waitForWorker(opened.page);
+        tabs.push(opened);
+    }
+    await web.pressKeys(tabs[2].page, ['Up']);
+    const changed = [
+        'index.html', 'page.js', 'palette_worker.js', 'krombix.js', 'krombix_formats.js',
+        'krombix.wasm', 'krombix_formats.wasm'
+    ].filter((name) => fs.existsSync(path.join(site, name)));
+    const sizeIn = (name) => fs.statSync(path.join(site, name)).size;
+    const sizesA = Object.fromEntries(changed.map((name) => [name, sizeIn(name)]));
+    for (const name of changed) {
+        const more = name.endsWith('.wasm') ? customSection('build B') :
+            name.endsWith('.html')          ? '\n<!-- build B -->\n' :
+                                              '\n/* build B */\n';
+        fs.appendFileSync(path.join(site, name), more);
+    }
+    rewriteWorker(site);
+    const later = new Date(Date.now() + 5000);
+    for (const name of [...changed, 'service_worker.js'])
+        fs.utimesSync(path.join(site, name), later, later);
+    const sizesB = Object.fromEntries(changed.map((name) => [name, sizeIn(name)]));
+    for (const {page} of tabs.slice(1)) await page.evaluate(() => (window.beforeUpdate = true));
+
+    const [tab, other, withEdits] = tabs.map((opened) => opened.page);
+    // The other two stay in the background, where animation frames stop: they are looked at by
+    // timers.
+    const shown = (page, test, ...rest) =>
+        page.waitForFunction(test, {timeout: 10000, polling: 100}, ...rest);
+    await tab.bringToFront();
+    await tab.reload();
+    await web.waitForState(tab, 'running');
+    // Looked for at once, rather than whenever the browser next looks by itself.
+    await tab.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await shown(tab, () => !document.getElementById('update').hidden);
+    await Promise.all([tab.waitForNavigation(), tab.click('#update-now')]);
+    await web.waitForState(tab, 'running');
+    // The other tab reloads by itself; the one with edits says why it does not.
+    await shown(other, () => !window.beforeUpdate && window.krombixPage?.state === 'running')
+        .catch(() => {});
+    await shown(withEdits, () => !document.getElementById('updated-elsewhere').hidden)
+        .catch(() => {});
+    // A conversion in each: the formats module is fetched after the update.
+    for (const page of tabs.map((opened) => opened.page)) {
+        await (await page.$('#map-input')).uploadFile(gpl);
+        await shown(
+            page,
+            () => /^two\.gpl: (?!reading)/.test(
+                document.getElementById('convert-status').textContent));
+    }
+    for (const [i, page] of tabs.map((opened) => opened.page).entries()) {
+        const builds = new Set();
+        for (const [name, size] of await fetchedSizes(page)) {
+            if (size === sizesA[name])
+                builds.add('A');
+            else if (size === sizesB[name])
+                builds.add('B');
+        }
+        assert.equal(
+            builds.size, 1,
+            `tab ${i + 1} ran files of builds ${[...builds]}: ${
+                JSON.stringify(await fetchedSizes(page))}`);
+    }
+    assert.deepEqual(
+        await other.evaluate(() => window.beforeUpdate), undefined, 'the other tab did not reload');
+    assert.equal(
+        await withEdits.evaluate(() => window.beforeUpdate), true,
+        'the tab with edits reloaded without asking');
+    assert.match(
+        await withEdits.$eval('#convert-status', (line) => line.textContent),
+        /updated in another tab/);
+    for (const {page, errors} of tabs) {
+        assert.deepEqual(errors, []);
+        await page.close();
+    }
 });
 
 test('a damaged file in the cache is named on the page, and a fresh copy runs', async (t) => {

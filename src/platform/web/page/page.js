@@ -2,7 +2,7 @@
 // The page around the editor: its state for whoever watches it (window.krombixPage), the
 // program's start, the waits that hand control back to the browser, and the end with its
 // restart. Each of the page's other parts is a module of its own.
-import {keepOffline} from './offline.js';
+import {keepOffline, watchForTakeOver} from './offline.js';
 import {watchKeys} from './keys.js';
 import {Layout} from './layout.js';
 import {watchLoadButtons} from './load_buttons.js';
@@ -134,7 +134,13 @@ const page = {
     return true;
   },
 
+  // Set when another build's worker has taken over the page, which then fetches none of its
+  // files; and when this tab asked for it.
+  outdated: false,
+  updateAsked: false,
+
   start() {
+    watchForTakeOver(this);
     const canvas = byId('screen');
     this.screen = new Screen(canvas, byId('screen-fill'));
     this.reader = new Reader(byId('reader'));
