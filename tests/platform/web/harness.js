@@ -460,3 +460,45 @@ export async function leavingAsks(page) {
 export async function folderSettled(page) {
     await page.evaluate(() => window.krombixPage.folder.settled());
 }
+
+// Watches the page's long tasks as a PerformanceObserver reports them; the function it gives
+// stops and gives each with the processor time that the page's main thread spent in it, from a
+// trace of the same time: on a loaded machine a task can last long only because its thread
+// waited for a processor, which is not the page's doing.
+export async function watchLongTasks(page) {
+    await page.tracing.start(
+        {categories: ['toplevel', 'disabled-by-default-devtools.timeline', 'blink.user_timing']});
+    await page.evaluate(() => {
+        window.krombixLongTasks = [];
+        window.krombixLongTaskObserver = new PerformanceObserver((list) => {
+            for (const entry of list.getEntries())
+                window.krombixLongTasks.push({start: entry.startTime, duration: entry.duration});
+        });
+        window.krombixLongTaskObserver.observe({type: 'longtask'});
+        performance.mark('krombix-long-tasks');
+    });
+    return async () => {
+        const {tasks, marked} = await page.evaluate(() => {
+            window.krombixLongTaskObserver.disconnect();
+            return {
+                tasks: window.krombixLongTasks,
+                marked: performance.getEntriesByName('krombix-long-tasks')[0].startTime,
+            };
+        });
+        const {traceEvents} = JSON.parse(Buffer.from(await page.tracing.stop()).toString());
+        // The mark ties the page's clock (ms) to the trace's (µs) and names the main thread.
+        const mark = traceEvents.find((event) => event.name === 'krombix-long-tasks');
+        if (!mark) throw new Error('the trace lacks the page\'s mark');
+        const offset = mark.ts - marked * 1000;
+        const ran = traceEvents.filter(
+            (event) => event.ph === 'X' && event.name === 'RunTask' && event.pid === mark.pid &&
+                event.tid === mark.tid);
+        return tasks.map(({start, duration}) => {
+            const from = start * 1000 + offset;
+            const to = from + duration * 1000;
+            const busy = ran.filter((event) => event.ts < to && event.ts + event.dur > from)
+                             .reduce((sum, event) => sum + (event.tdur ?? event.dur), 0);
+            return {ms: Math.round(duration), busyMs: Math.round(busy / 1000)};
+        });
+    };
+}

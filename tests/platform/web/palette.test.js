@@ -331,36 +331,23 @@ test('a big flame file is read beside the page, which goes on, and its caps are 
         await t.test(what, async () => {
             const file = writeFlames(name, count);
             const {page, errors, context} = await openFreshPage();
-            // Only what starts once the file is given, and once the page's own start has ended
-            // (no long task for half a second).
-            await page.evaluate(() => new Promise((resolve) => {
-                                    let quiet = setTimeout(resolve, 500);
-                                    new PerformanceObserver(() => {
-                                        clearTimeout(quiet);
-                                        quiet = setTimeout(resolve, 500);
-                                    }).observe({type: 'longtask'});
-                                }));
-            await page.evaluate(() => {
-                window.longTasks = [];
-                window.longTaskObserver = new PerformanceObserver((list) => {
-                    for (const entry of list.getEntries())
-                        window.longTasks.push(Math.round(entry.duration));
-                });
-                window.longTaskObserver.observe({type: 'longtask'});
-            });
-            await addFile(page, file);
-            await page.waitForFunction(
-                (said) =>
-                    new RegExp(said).test(document.getElementById('convert-status').textContent),
-                {timeout: 30000, polling: 100}, said.source);
-            await page.waitForFunction(
-                (made) => document.querySelectorAll('#files li').length === made,
-                {timeout: 30000, polling: 100}, made);
-            const longTasks = await page.evaluate(() => {
-                window.longTaskObserver.disconnect();
-                return window.longTasks;
-            });
-            assert.deepEqual(longTasks, [], 'long tasks (ms)');
+            const longTasks = await web.watchLongTasks(page);
+            let tasks;
+            try {
+                await addFile(page, file);
+                await page.waitForFunction(
+                    (said) => new RegExp(said).test(
+                        document.getElementById('convert-status').textContent),
+                    {timeout: 60000, polling: 100}, said.source);
+                await page.waitForFunction(
+                    (made) => document.querySelectorAll('#files li').length === made,
+                    {timeout: 60000, polling: 100}, made);
+            } finally {
+                tasks = await longTasks();
+            }
+            assert.deepEqual(
+                tasks.filter((task) => task.busyMs >= 50), [],
+                `long tasks of the main thread: ${JSON.stringify(tasks)}`);
             // The editor takes keys as before.
             await web.pressKeys(page, ['Up']);
             assert.deepEqual(errors, []);
