@@ -257,12 +257,13 @@ test('an update in one tab reloads the others, and no page runs two builds\' fil
 
 test('a damaged file in the cache is named on the page, and a fresh copy runs', async (t) => {
     const damages = [
-        ['krombix.js', 'text/javascript', 'var Module = {;  // cut off'],
-        ['krombix.wasm', 'application/wasm', '\0asm not WebAssembly'],
-        ['screen.js', 'text/javascript', 'export class Screen {'],
+        ['krombix.js', 'cut off', 'text/javascript', 'var Module = {;'],
+        ['krombix.js', 'ending before the program starts', 'text/javascript', 'Module.gone();'],
+        ['krombix.wasm', 'not WebAssembly', 'application/wasm', '\0asm not WebAssembly'],
+        ['screen.js', 'cut off', 'text/javascript', 'export class Screen {'],
     ];
-    for (const [file, type, bytes] of damages) {
-        await t.test(file, async () => {
+    for (const [file, why, type, bytes] of damages) {
+        await t.test(`${file}, ${why}`, async () => {
             const server = await serve(needs.site);
             const {page} = await web.openPage(browser, server.url);
             await waitForWorker(page);

@@ -32,9 +32,10 @@
     document.getElementById('reload-from-network').onclick = () => reloadFromNetwork(file);
     show('site-broken');
   };
-  // A script of the site that does not parse, or throws before the program runs.
+  // A script of the site that does not parse (or imports what its module lacks) while the page
+  // starts. Other faults are the program's (page.js).
   window.addEventListener('error', (event) => {
-    if (!starting() || !event.filename) return;
+    if (!starting() || !event.filename || event.error?.name !== 'SyntaxError') return;
     const url = new URL(event.filename, location.href);
     if (url.origin === location.origin) broken(fileName(url));
   });
