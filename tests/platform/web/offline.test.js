@@ -200,9 +200,10 @@ test('an update in one tab reloads the others, and no page runs two builds\' fil
     for (const name of [...changed, 'service_worker.js'])
         fs.utimesSync(path.join(site, name), later, later);
     const sizesB = Object.fromEntries(changed.map((name) => [name, sizeIn(name)]));
-    for (const {page} of tabs.slice(1)) await page.evaluate(() => (window.beforeUpdate = true));
+    // The first tab is the site's first visit, which the worker took over once it was ready.
+    const [other, tab, withEdits] = tabs.map((opened) => opened.page);
+    for (const page of [other, withEdits]) await page.evaluate(() => (window.beforeUpdate = true));
 
-    const [tab, other, withEdits] = tabs.map((opened) => opened.page);
     // The other two stay in the background, where animation frames stop: they are looked at by
     // timers.
     const shown = (page, test, ...rest) =>
@@ -248,7 +249,7 @@ test('an update in one tab reloads the others, and no page runs two builds\' fil
         'the tab with edits reloaded without asking');
     assert.match(
         await withEdits.$eval('#convert-status', (line) => line.textContent),
-        /updated in another tab/);
+        /updated since this page was loaded/);
     for (const {page, errors} of tabs) {
         assert.deepEqual(errors, []);
         await page.close();

@@ -26,7 +26,8 @@ class Converter {
   start() {
     if (this.ready) return this.ready;
     if (window.krombixPage?.outdated) {
-      return Promise.reject(new Error('KROMBIX was updated in another tab: reload this one'));
+      return Promise.reject(
+          new Error('KROMBIX has been updated since this page was loaded: reload it first'));
     }
     const worker = (this.worker = new Worker('palette_worker.js', {type: 'module'}));
     this.ready = new Promise((resolve, reject) => {

@@ -19,9 +19,16 @@ self.addEventListener('install', (event) => {
 
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
+    let firstBuild = true;
     for (const name of await caches.keys()) {
-      if (name.startsWith(kCachePrefix) && name !== kCache) await caches.delete(name);
+      if (!name.startsWith(kCachePrefix) || name === kCache) continue;
+      firstBuild = false;
+      await caches.delete(name);
     }
+    // On a first visit the pages open run this very build, fetched a moment ago: taken over,
+    // what they fetch later (the formats module) comes from this cache, and a later build
+    // reaches them as it reaches every other page.
+    if (firstBuild) await self.clients.claim();
   })());
 });
 
