@@ -257,16 +257,32 @@ test('an update in one tab reloads the others, and no page runs two builds\' fil
 });
 
 test('a damaged file in the cache is named on the page, and a fresh copy runs', async (t) => {
+    // The formats module and its worker are fetched when a palette file is first converted.
     const damages = [
         ['krombix.js', 'cut off', 'text/javascript', 'var Module = {;'],
         ['krombix.js', 'ending before the program starts', 'text/javascript', 'Module.gone();'],
         ['krombix.wasm', 'not WebAssembly', 'application/wasm', '\0asm not WebAssembly'],
         ['screen.js', 'cut off', 'text/javascript', 'export class Screen {'],
+        ['palette_worker.js', 'cut off', 'text/javascript', 'self.onmessage = ('],
+        ['krombix_formats.js', 'cut off', 'text/javascript', 'var krombixFormats = ('],
+        ['krombix_formats.wasm', 'not WebAssembly', 'application/wasm', 'not WebAssembly'],
     ];
+    const gpl = path.join(sites, 'one.gpl');
+    fs.writeFileSync(gpl, 'GIMP Palette\nName: one\n1 2 3\n');
+    const convert = async (page) => {
+        await (await page.$('#map-input')).uploadFile(gpl);
+        await page.waitForFunction(
+            () => /^one\.gpl: (?!reading)/.test(
+                document.getElementById('convert-status').textContent),
+            {timeout: 5000});
+        return page.$eval('#convert-status', (line) => line.textContent);
+    };
     for (const [file, why, type, bytes] of damages) {
         await t.test(`${file}, ${why}`, async () => {
+            const later =
+                ['palette_worker.js', 'krombix_formats.js', 'krombix_formats.wasm'].includes(file);
             const server = await serve(needs.site);
-            const {page} = await web.openPage(browser, server.url);
+            const {page, errors} = await web.openPage(browser, server.url);
             await waitForWorker(page);
             await page.evaluate(async (file, type, bytes) => {
                 for (const name of await caches.keys()) {
@@ -276,6 +292,13 @@ test('a damaged file in the cache is named on the page, and a fresh copy runs', 
                 }
             }, file, type, bytes);
             await page.reload();
+            if (later) {
+                await web.waitForState(page, 'running');
+                assert.match(
+                    await convert(page),
+                    new RegExp(
+                        `^one\\.gpl: ${file} was fetched but cannot be read or run; nothing`));
+            }
             await page.waitForFunction(
                 () => !document.getElementById('site-broken').hidden, {timeout: 5000});
             assert.equal(await page.$eval('#site-broken-file', (name) => name.textContent), file);
@@ -283,6 +306,8 @@ test('a damaged file in the cache is named on the page, and a fresh copy runs', 
             assert.equal(await page.$eval('#fetch-failed', (notice) => notice.hidden), true);
             await Promise.all([page.waitForNavigation(), page.click('#reload-from-network')]);
             await web.waitForState(page, 'running');
+            if (later) assert.match(await convert(page), /^one\.gpl: made 1 MAP file/);
+            if (later) assert.deepEqual(errors, []);
             await page.close();
         });
     }

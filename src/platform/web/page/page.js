@@ -180,7 +180,8 @@ const page = {
     byId('fetch-failed').hidden = false;
   },
 
-  // A file that came but cannot be used; start_check.js says so and offers a fresh copy.
+  // A file that came but cannot be used at the start; start_check.js says so and offers a fresh
+  // copy.
   broken(file) {
     this.state = 'failed';
     document.dispatchEvent(new CustomEvent('krombix-broken', {detail: file}));

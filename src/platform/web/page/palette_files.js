@@ -31,24 +31,36 @@ class Converter {
     }
     const worker = (this.worker = new Worker('palette_worker.js', {type: 'module'}));
     this.ready = new Promise((resolve, reject) => {
-      worker.onmessage = ({data}) => {
-        if (data.ready) {
-          resolve();
-          return;
-        }
-        const waiter = this.waiting.get(data.id);
-        this.waiting.delete(data.id);
-        if ('failed' in data) waiter?.reject(new Error(data.failed));
-        else waiter?.resolve(data.result);
+      // Not fetched (offline before the cache holds it), or fetched but not to be parsed or
+      // compiled, which the page says too, with a way to fetch it afresh: the next use makes
+      // another worker.
+      const fail = (unusable) => {
+        const error = new Error(unusable ? `${unusable} was fetched but cannot be read or run`
+                                         : 'the palette formats could not be fetched');
+        if (unusable) document.dispatchEvent(new CustomEvent('krombix-broken', {detail: unusable}));
+        this.stop(error);
+        reject(error);
       };
-      // Not fetched (offline before the cache holds it) or stopped: the next use makes another.
+      worker.onmessage = ({data}) => {
+        if (data.ready) resolve();
+        else if (data.notStarted) fail(data.unusable);
+        else this.answer(data);
+      };
+      // This script itself did not come, or came but does not parse.
       worker.onerror = (event) => {
         event.preventDefault();
-        this.stop(new Error('the palette formats could not be fetched'));
-        reject(new Error('the palette formats could not be fetched'));
+        fetch('palette_worker.js').then((response) => fail(response.ok ? 'palette_worker.js' : null),
+                                        () => fail(null));
       };
     });
     return this.ready;
+  }
+
+  answer({id, failed, result}) {
+    const waiter = this.waiting.get(id);
+    this.waiting.delete(id);
+    if (failed !== undefined) waiter?.reject(new Error(failed));
+    else waiter?.resolve(result);
   }
 
   stop(error) {
@@ -108,7 +120,8 @@ const files = {
     this.say(`${fileName}: reading its palettes…`);
     let read;
     try {
-      read = await converter.ask('readIn', {fileName, file, names: namesInFolder});
+      read = await converter.ask(
+          'readIn', {fileName, file, names: namesInFolder, mostPalettes: kMostPalettes});
     } catch (error) {
       this.say(`${fileName}: ${error.message}; nothing was added.`);
       return [];

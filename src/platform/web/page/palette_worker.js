@@ -2,12 +2,29 @@
 // The formats library at work beside the page, so that a big file never holds it up: another
 // program's palette file read into MAP files, one a palette, and a MAP file written in another
 // format. One request at a time, each answered with its id. Texts cross into the library as
-// NUL-ended UTF-8.
-import makeFormats from './krombix_formats.js';
-import {kMostPalettes} from './palette_limits.js';
-
+// NUL-ended UTF-8. It imports nothing of the page's, so that what stops it from starting is
+// the formats module or this file.
 const kLongestBase = 32;
-const formats = await makeFormats();
+const formats = await startFormats();
+
+// Told apart for the page: a module that did not come, and one that came but does not parse or
+// compile (the runtime aborts alike on a WebAssembly file that did not come and on one that
+// does not compile). After either the rest of this script never runs.
+async function startFormats() {
+  let damaged = null;
+  try {
+    const made = await import('./krombix_formats.js').catch((error) => {
+      if (error instanceof SyntaxError) damaged = 'krombix_formats.js';
+      throw error;
+    });
+    return await made.default();
+  } catch (error) {
+    if (/CompileError|LinkError/.test(String(error))) damaged = 'krombix_formats.wasm';
+    self.postMessage({notStarted: true, unusable: damaged});
+    self.close();
+    return new Promise(() => {});
+  }
+}
 
 // A name that line entry can type and pload opens: letters, digits, '-', '_' and '.', at most
 // 32 before ".map", never "none" (which cancels).
@@ -57,8 +74,9 @@ function written(index, ending, name) {
   return formats.HEAPU8.slice(at, at + size);
 }
 
-// The MAP files for the first palettes of a file, under names that no file of the folder has.
-async function readIn({fileName, file, names}) {
+// The MAP files for the first palettes of a file (at most `mostPalettes`), under names that no
+// file of the folder has.
+async function readIn({fileName, file, names, mostPalettes}) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   let count;
   try {
@@ -70,7 +88,7 @@ async function readIn({fileName, file, names}) {
   const taken = new Set(names.map((name) => name.toLowerCase()));
   const made = [];
   let notes = '';
-  for (let i = 0; i < Math.min(count, kMostPalettes); ++i) {
+  for (let i = 0; i < Math.min(count, mostPalettes); ++i) {
     const title = textAt(formats._krombix_palette_name(i)) || base;
     made.push({name: mapName(title, taken), bytes: written(i, '.map', title)});
     if (count === 1) notes = textAt(formats._krombix_palette_notes(i)).trim().replace(/\n/g, '; ');

@@ -28,6 +28,7 @@
   const fileName = (url) => new URL(url, location.href).pathname.split('/').pop();
   const broken = (file) => {
     if (!document.getElementById('site-broken').hidden) return;
+    document.getElementById('site-broken-start').hidden = !starting();
     document.getElementById('site-broken-file').textContent = file;
     document.getElementById('reload-from-network').onclick = () => reloadFromNetwork(file);
     show('site-broken');
@@ -39,7 +40,8 @@
     const url = new URL(event.filename, location.href);
     if (url.origin === location.origin) broken(fileName(url));
   });
-  // What the page's own scripts found unusable (page.js).
+  // What the page's own scripts found unusable (page.js, and palette_files.js for the files it
+  // fetches later).
   document.addEventListener('krombix-broken', (event) => broken(event.detail));
 
   // The copies this browser keeps go (the offline cache with its worker, which the next visit
