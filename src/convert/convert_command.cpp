@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "convert/convert_command.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,7 @@ namespace {
 
 constexpr std::string_view kProgram = "krombix-convert";
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kUsageHead =
     R"(krombix-convert - palettes from and to other programs' files, by their names' endings
 
 Usage: krombix-convert [--palette NAME] IN OUT   convert IN into OUT
@@ -25,18 +26,29 @@ Usage: krombix-convert [--palette NAME] IN OUT   convert IN into OUT
        krombix-convert --help | --version
 
 Formats:
-  .map                    MAP file, 256 lines of R G B (the editor's pload and psave)
-  .gpl                    GIMP palette
-  .ggr                    GIMP gradient (read: sampled at 256 points)
-  .ugr                    Ultra Fractal gradients (read: sampled; one palette each)
-  .xml, .flame, .flam3    flame palettes (one palette each)
-  .act                    Adobe colour table
-  .pal                    JASC palette
-  .png                    a 256 x 16 picture of the palette (written only)
+)";
 
+constexpr std::string_view kUsageTail = R"(
 A file of several palettes needs --palette NAME. Status: 0 converted, 1 bad input
 (one line on standard error, no output file), 2 bad arguments.
 )";
+
+// One line a format, its endings in a column of their own.
+std::string usage() {
+    constexpr std::size_t kEndingsColumn = 24;
+    std::string text(kUsageHead);
+    for (const PaletteFormatRow& row : paletteFormats()) {
+        std::string endings;
+        for (std::string_view ending : row.endings) {
+            if (ending.empty()) continue;
+            if (!endings.empty()) endings += ", ";
+            endings += ending;
+        }
+        endings.resize(std::max(endings.size() + 1, kEndingsColumn), ' ');
+        text += "  " + endings + std::string(row.summary) + "\n";
+    }
+    return text + std::string(kUsageTail);
+}
 
 struct Request {
     bool list = false;
@@ -107,9 +119,9 @@ std::optional<std::string> writeOutput(FileSystem& fileSystem, const std::string
     return std::nullopt;
 }
 
-std::string notesOf(const Palette& palette, const std::string& file) {
+std::string notesOf(const std::vector<std::string>& notes, const std::string& file) {
     std::string text;
-    for (const std::string& note : palette.notes) {
+    for (const std::string& note : notes) {
         text += std::string(kProgram) + ": " + file + ": " + note + "\n";
     }
     return text;
@@ -147,11 +159,14 @@ ConvertReply convert(FileSystem& fileSystem, const Request& request) {
     const Palette* chosen = choosePalette(palettes, request, in, why);
     if (chosen == nullptr) return inputError(in, why);
     Palette palette = *chosen;
-    palette.name = nameOf(palette, in);
+    // A format without names needs none, and loses none that the file did not hold.
+    if (holdsName(*outFormat)) palette.name = nameOf(palette, in);
     if (const auto failed = writeOutput(fileSystem, out, writePalette(*outFormat, palette))) {
         return inputError(out, *failed);
     }
-    return {{}, notesOf(*chosen, in), kConvertedStatus};
+    return {{},
+            notesOf(chosen->notes, in) + notesOf(writingNotes(*outFormat, palette), out),
+            kConvertedStatus};
 }
 
 std::optional<Request> parseRequest(std::span<const char* const> arguments, std::string& why) {
@@ -192,7 +207,7 @@ std::optional<Request> parseRequest(std::span<const char* const> arguments, std:
 
 ConvertReply runConvert(std::span<const char* const> arguments, FileSystem& fileSystem) {
     if (arguments.size() == 1 && std::string_view(arguments[0]) == "--help") {
-        return {std::string(kUsage), {}, kConvertedStatus};
+        return {usage(), {}, kConvertedStatus};
     }
     if (arguments.size() == 1 && std::string_view(arguments[0]) == "--version") {
         return {std::string(kProgram) + " " KROMBIX_VERSION "\n", {}, kConvertedStatus};

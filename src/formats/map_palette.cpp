@@ -43,10 +43,13 @@ Palette readMapPalette(std::string_view bytes) {
     LineReader reader(file, kNoDescriptor);
     Palette palette;
     int clamped = 0;
+    int commented = 0;
     for (std::size_t entry = 0; entry < kTableSize; ++entry) {
         std::int16_t red = 0, green = 0, blue = 0;
         try {
-            parseMapLine(reader.readLine(), red, green, blue);
+            const std::string line = reader.readLine();
+            parseMapLine(line, red, green, blue);
+            if (splitFields(line).size() > 3) ++commented;
         } catch (const Failure& failure) {
             if (failure.number == error::kInputPastEndOfFile) {
                 raiseFormatError("the file ends after " + std::to_string(entry) +
@@ -60,6 +63,11 @@ Palette readMapPalette(std::string_view bytes) {
     if (clamped > 0) {
         palette.notes.push_back(std::to_string(clamped) +
                                 " components outside 0..255 were clamped into it");
+    }
+    if (commented > 0) {
+        palette.notes.push_back(commented == 1 ? "the comment of 1 line is not kept"
+                                               : "the comments of " + std::to_string(commented) +
+                                                     " lines are not kept");
     }
     return palette;
 }

@@ -13,6 +13,14 @@ void notePaletteSize(Palette& palette, std::size_t colours) {
     }
 }
 
+void noteAlphaDropped(Palette& palette, std::size_t translucentColours) {
+    if (translucentColours == 0) return;
+    palette.notes.push_back(translucentColours == 1
+                                ? "1 colour is less than opaque: its alpha is not kept"
+                                : std::to_string(translucentColours) +
+                                      " colours are less than opaque: their alpha is not kept");
+}
+
 std::string oneLineName(std::string_view name, std::string_view fallback) {
     std::string line;
     for (char c : name) line += (c == '\n' || c == '\r') ? ' ' : c;

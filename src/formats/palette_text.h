@@ -13,6 +13,9 @@ namespace krombix {
 // (cut at 256).
 void notePaletteSize(Palette& palette, std::size_t colours);
 
+// Says so in the notes when some colours were less than opaque: a table keeps no alpha.
+void noteAlphaDropped(Palette& palette, std::size_t translucentColours);
+
 // A palette's name as one line of text for a file's name field; `fallback` when it has none.
 std::string oneLineName(std::string_view name, std::string_view fallback);
 

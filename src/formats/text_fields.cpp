@@ -74,6 +74,12 @@ std::string atLine(std::size_t index) {
     return "line " + std::to_string(index + 1) + ": ";
 }
 
+std::string quoted(std::string_view text) {
+    constexpr std::size_t kLongest = 40;
+    if (text.size() <= kLongest) return "'" + std::string(text) + "'";
+    return "'" + std::string(text.substr(0, kLongest)) + "...'";
+}
+
 int parseComponent(std::string_view field, std::size_t lineIndex) {
     const auto value = parseWholeNumber(field);
     if (!value) raiseFormatError(atLine(lineIndex) + "'" + std::string(field) + "' is no number");

@@ -23,5 +23,6 @@ std::vector<Palette> readUltraFractalGradients(std::string_view bytes);
 
 // One gradient of 256 points, one at each entry's index, which sample back to the same table.
 std::string writeUltraFractalGradient(const Palette& palette);
+std::vector<std::string> ultraFractalWritingNotes(const Palette& palette);  // a title's quotes
 
 }  // namespace krombix

@@ -2,8 +2,8 @@
 // Files that other programs made, as Debian's packages and a public collection ship them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <tuple>
 
