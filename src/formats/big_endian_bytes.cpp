@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "formats/big_endian_bytes.h"
 
-#include <bit>
+#include <cstring>
 
 #include "formats/colour_table.h"
 
@@ -35,7 +35,11 @@ std::uint32_t BigEndianReader::u32(std::string_view inside) {
 }
 
 float BigEndianReader::f32(std::string_view inside) {
-    return std::bit_cast<float>(u32(inside));
+    // memcpy, not bit_cast, which the web build's library lacks.
+    const std::uint32_t bits = u32(inside);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 void appendU16(std::string& out, std::uint16_t value) {
@@ -49,7 +53,9 @@ void appendU32(std::string& out, std::uint32_t value) {
 }
 
 void appendF32(std::string& out, float value) {
-    appendU32(out, std::bit_cast<std::uint32_t>(value));
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    appendU32(out, bits);
 }
 
 }  // namespace krombix

@@ -259,6 +259,20 @@ test('a gradient file added in the strip makes MAP files that pload loads', asyn
     assert.equal(
         await page.$eval('#convert-status', (line) => line.textContent),
         'broken.gpl: line 2: 300 is outside 0..255; nothing was added.');
+    // A Lospec hex list, with a byte-order mark, becomes one MAP file and says what it lacks.
+    const hex = path.join(scratch, 'dawn.hex');
+    writeFileSync(hex, '\ufeffff0000\n00ff00\n');
+    await addFile(page, hex);
+    await waitForListed(page, 'dawn.map');
+    assert.equal(
+        await page.$eval('#convert-status', (line) => line.textContent),
+        'dawn.hex: made 1 MAP file: dawn.map (2 colours: entries 2 to 255 are black).');
+    const nativeDawn = path.join(scratch, 'native-dawn.map');
+    runConverter([hex, nativeDawn]);
+    assert.deepEqual(
+        Buffer.from(
+            await page.evaluate(() => Array.from(window.Module.FS.readFile('/krombix/dawn.map')))),
+        readFileSync(nativeDawn));
     assert.deepEqual(errors, []);
     await context.close();
 });
@@ -271,7 +285,9 @@ test(
         const {page, errors, context} = await openFreshPage();
         await addFile(page, path.join(needs.maps, 'blues.map'));
         await waitForListed(page, 'blues.map');
-        for (const ending of ['gpl', 'ggr', 'ugr', 'act', 'pal', 'png', 'xml']) {
+        for (const ending
+                 of ['gpl', 'ggr', 'ugr', 'act', 'pal', 'png', 'xml', 'hex', 'txt', 'css', 'aco',
+                     'ase']) {
             const {encoded, name} = await page.evaluate(async (ending) => {
                 const link = [
                     ...document.querySelectorAll('#files li[data-name="blues.map"] .formats a')
@@ -291,6 +307,10 @@ test(
             runConverter([path.join(needs.maps, 'blues.map'), native]);
             assert.ok(Buffer.from(encoded, 'base64').equals(readFileSync(native)), name);
         }
+        // What a download cannot hold is said: the Paint.NET palette's 96 colours.
+        assert.equal(
+            await page.$eval('#convert-status', (line) => line.textContent),
+            'blues.txt: entries 96 to 255 are cut: a Paint.NET palette holds 96 colours.');
         assert.deepEqual(errors, []);
         await context.close();
     });

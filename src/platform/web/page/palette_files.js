@@ -2,8 +2,9 @@
 // Other programs' palette files in the strip: one added to the folder becomes MAP files, one a
 // palette, under names that pload takes; every MAP file of the folder can be downloaded in each
 // format. The conversions are the formats library's.
-const kReadable = /\.(gpl|ggr|ugr|xml|flame|flam3|act|pal)$/i;
-const kDownloads = ['.gpl', '.ggr', '.ugr', '.act', '.pal', '.png', '.xml'];
+const kReadable = /\.(gpl|ggr|ugr|xml|flame|flam3|act|pal|hex|txt|css|aco|ase)$/i;
+const kDownloads =
+    ['.gpl', '.ggr', '.ugr', '.act', '.pal', '.png', '.xml', '.hex', '.txt', '.css', '.aco', '.ase'];
 const kLongestBase = 32;
 
 // A name that line entry can type and pload opens: letters, digits, '-', '_' and '.', at most
@@ -77,6 +78,11 @@ function written(index, ending, name) {
   if (size < 0) throw new Error('no such palette or format');
   const at = formats._krombix_written_bytes();
   return formats.HEAPU8.slice(at, at + size);
+}
+
+// What the last file written does not hold of its palette, one note a line.
+function writtenNotes() {
+  return textAt(formats._krombix_written_notes());
 }
 
 const files = {
@@ -178,6 +184,8 @@ const files = {
           return;
         }
         link.href = URL.createObjectURL(new Blob([converted], {type: 'application/octet-stream'}));
+        const notes = writtenNotes().trim();
+        if (notes) this.say(`${link.download}: ${notes.replace(/\n/g, '; ')}.`);
       });
       links.append(' ', link);
     }
