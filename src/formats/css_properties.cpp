@@ -13,17 +13,6 @@ constexpr std::string_view kCommentEnd = "*/";
 constexpr std::string_view kCommentEndInName = "* /";
 constexpr std::string_view kImportant = "!important";
 
-struct Declaration {
-    std::string text;
-    std::size_t line;
-};
-
-// The style sheet taken apart at braces and semicolons: what stands between them.
-struct Sheet {
-    std::vector<Declaration> pieces;  // selectors among them, which start no "--"
-    std::string firstComment;         // the one before anything else, if any
-};
-
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
@@ -34,23 +23,25 @@ std::string_view trimSpace(std::string_view text) {
     return text;
 }
 
-// The text with each comment a blank, its line ends kept so that lines count as before.
-std::string withoutComments(std::string_view text, std::string& firstComment) {
+// The text with each comment a blank, its line ends kept so that lines count as before; the
+// first comment, when nothing stands before it, is the palette's name.
+std::string withoutComments(std::string_view text, std::string& name) {
     std::string plain;
     plain.reserve(text.size());
     std::size_t line = 0;
+    bool first = true;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '/' || i + 1 == text.size() || text[i + 1] != '*') {
             line += text[i] == '\n';
+            first = first && isSpace(text[i]);
             plain += text[i];
             continue;
         }
         const std::size_t end = text.find(kCommentEnd, i + 2);
         if (end == std::string_view::npos) raiseFormatError(atLine(line) + "a comment has no end");
         const std::string_view comment = text.substr(i + 2, end - i - 2);
-        if (firstComment.empty() && trimSpace(plain).empty()) {
-            firstComment = oneLineName(trimSpace(comment), "");
-        }
+        if (first) name = oneLineName(trimSpace(comment), "");
+        first = false;
         plain += ' ';
         for (char c : comment) {
             if (c == '\n') {
@@ -63,61 +54,63 @@ std::string withoutComments(std::string_view text, std::string& firstComment) {
     return plain;
 }
 
-Sheet takeApart(std::string_view text) {
-    Sheet sheet;
-    const std::string plain = withoutComments(text, sheet.firstComment);
-    std::size_t line = 0, pieceLine = 0;
-    std::string piece;
-    auto endPiece = [&] {
-        const std::string_view trimmed = trimSpace(piece);
-        if (!trimmed.empty()) sheet.pieces.push_back({std::string(trimmed), pieceLine});
-        piece.clear();
-    };
-    for (char c : plain) {
+// Each piece of the text between braces and semicolons, trimmed, handed to
+// `take(piece, line)`: declarations, and selectors, which start no "--".
+template <typename Take>
+void forEachPiece(std::string_view plain, Take take) {
+    std::size_t line = 0, start = 0, pieceLine = 0;
+    bool started = false;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        const char c = plain[i];
         if (c == '{' || c == '}' || c == ';') {
-            endPiece();
+            take(trimSpace(plain.substr(start, i - start)), pieceLine);
+            start = i + 1;
+            started = false;
             continue;
         }
-        if (piece.empty() && !isSpace(c)) pieceLine = line;
-        if (c == '\n') ++line;
-        if (!piece.empty() || !isSpace(c)) piece += c;
+        if (!started && !isSpace(c)) {
+            started = true;
+            pieceLine = line;
+        }
+        line += c == '\n';
     }
-    endPiece();
-    return sheet;
+    take(trimSpace(plain.substr(start)), pieceLine);
+}
+
+// The colour of a custom property's value: #rgb, #rgba, #rrggbb or #rrggbbaa.
+std::optional<HexColour> colourOf(std::string_view digits) {
+    std::string full;  // #rgb and #rgba have each digit twice
+    if (digits.size() == 3 || digits.size() == 4) {
+        for (char d : digits) full += {d, d};
+    } else {
+        full = digits;
+    }
+    return parseHexColour(full, full.size() == 8 ? AlphaPlace::last : AlphaPlace::none);
 }
 
 }  // namespace
 
 Palette readCssProperties(std::string_view bytes) {
-    const Sheet sheet = takeApart(bytes);
     Palette palette;
-    palette.name = sheet.firstComment;
+    const std::string plain = withoutComments(bytes, palette.name);
     std::size_t colours = 0, translucent = 0, others = 0;
-    for (const Declaration& piece : sheet.pieces) {
-        const std::string_view text = piece.text;
-        const std::size_t colon = text.find(':');
-        if (!text.starts_with("--") || colon == std::string_view::npos) continue;
-        std::string_view value = trimSpace(text.substr(colon + 1));
-        if (value.ends_with(kImportant))
+    forEachPiece(plain, [&](std::string_view piece, std::size_t line) {
+        const std::size_t colon = piece.find(':');
+        if (!piece.starts_with("--") || colon == std::string_view::npos) return;
+        std::string_view value = trimSpace(piece.substr(colon + 1));
+        if (value.ends_with(kImportant)) {
             value = trimSpace(value.substr(0, value.size() - kImportant.size()));
+        }
         if (!value.starts_with('#')) {
             ++others;
-            continue;
+            return;
         }
-        const std::string_view digits = value.substr(1);
-        std::string full;  // #rgb and #rgba have each digit twice
-        if (digits.size() == 3 || digits.size() == 4) {
-            for (char d : digits) full += {d, d};
-        } else {
-            full = digits;
-        }
-        const auto colour =
-            parseHexColour(full, full.size() == 8 ? AlphaPlace::last : AlphaPlace::none);
-        if (!colour) raiseFormatError(atLine(piece.line) + quoted(value) + " is no colour");
+        const auto colour = colourOf(value.substr(1));
+        if (!colour) raiseFormatError(atLine(line) + quoted(value) + " is no colour");
         if (colours < kTableSize) palette.colours[colours] = colour->rgb;
         if (colour->alpha < 255) ++translucent;
         ++colours;
-    }
+    });
     if (colours == 0) raiseFormatError("the style sheet holds no custom property of a colour");
     notePaletteSize(palette, colours);
     noteAlphaDropped(palette, translucent);

@@ -8,20 +8,17 @@
 namespace krombix {
 
 Palette readLospecHex(std::string_view bytes) {
-    const auto lines = splitLines(bytes);
     Palette palette;
     std::size_t colours = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string_view line = trimBlanks(lines[i]);
-        if (line.empty()) continue;
-        if (line.front() == '#') line.remove_prefix(1);
-        const auto colour = parseHexColour(line, AlphaPlace::none);
-        if (!colour) {
-            raiseFormatError(atLine(i) + quoted(trimBlanks(lines[i])) + " is not a colour RRGGBB");
-        }
+    forEachLine(bytes, [&](std::string_view text, std::size_t index) {
+        const std::string_view line = trimBlanks(text);
+        if (line.empty()) return;
+        const auto colour =
+            parseHexColour(line.starts_with('#') ? line.substr(1) : line, AlphaPlace::none);
+        if (!colour) raiseFormatError(atLine(index) + quoted(line) + " is not a colour RRGGBB");
         if (colours < kTableSize) palette.colours[colours] = colour->rgb;
         ++colours;
-    }
+    });
     if (colours == 0) raiseFormatError("the file holds no colour");
     notePaletteSize(palette, colours);
     return palette;

@@ -24,19 +24,18 @@ std::optional<HexColour> colourOf(std::string_view field) {
 }  // namespace
 
 Palette readPaintNetPalette(std::string_view bytes) {
-    const auto lines = splitLines(bytes);
     Palette palette;
     std::size_t colours = 0;
     std::size_t translucent = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view field = withoutComment(lines[i]);
-        if (field.empty()) continue;
+    forEachLine(bytes, [&](std::string_view line, std::size_t index) {
+        const std::string_view field = withoutComment(line);
+        if (field.empty()) return;
         const auto colour = colourOf(field);
-        if (!colour) raiseFormatError(atLine(i) + quoted(field) + " is not a colour AARRGGBB");
+        if (!colour) raiseFormatError(atLine(index) + quoted(field) + " is not a colour AARRGGBB");
         if (colours < kTableSize) palette.colours[colours] = colour->rgb;
         if (colour->alpha < 255) ++translucent;
         ++colours;
-    }
+    });
     if (colours == 0) raiseFormatError("the file holds no colour");
     notePaletteSize(palette, colours);
     noteAlphaDropped(palette, translucent);

@@ -11,6 +11,20 @@ namespace krombix {
 // The lines of a text file: each ends at LF, CR LF or CR; a last line without an end counts.
 std::vector<std::string_view> splitLines(std::string_view text);
 
+// The same lines handed to `take(line, index)` one at a time, so that a file of millions of
+// short lines needs no list of them.
+template <typename Take>
+void forEachLine(std::string_view text, Take take) {
+    std::size_t start = 0, index = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n' && text[i] != '\r') continue;
+        take(text.substr(start, i - start), index++);
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) take(text.substr(start), index);
+}
+
 std::string_view trimBlanks(std::string_view text);                // blanks and tabs at both ends
 std::vector<std::string_view> splitFields(std::string_view line);  // runs of non-blanks
 
