@@ -162,22 +162,26 @@ Palette readAdobeSwatchExchange(std::string_view bytes) {
     if (reading.groups == 1 && reading.outsideGroups == 0) {
         palette.name = reading.groupName;
     } else if (reading.groups > 0) {
-        std::string what =
-            std::to_string(reading.groups) + (reading.groups == 1 ? " group" : " groups");
+        std::string what = counted(static_cast<std::size_t>(reading.groups), "group", "groups");
         if (reading.outsideGroups > 0) {
-            what += " and " + std::to_string(reading.outsideGroups) + " swatches outside";
+            what += " and " +
+                    counted(static_cast<std::size_t>(reading.outsideGroups), "swatch", "swatches") +
+                    " outside";
         }
         palette.notes.push_back(what + " are flattened into one list");
     }
     notePaletteSize(palette, reading.colours.size());
     reading.converted.addNotes(palette.notes, "red, green and blue each the grey value");
     if (reading.spots > 0) {
-        palette.notes.push_back(std::to_string(reading.spots) +
-                                " spot colours are kept as plain colours");
+        const auto spots = static_cast<std::size_t>(reading.spots);
+        palette.notes.push_back(
+            counted(spots, "spot colour", "spot colours") + " " + std::string(isOrAre(spots)) +
+            (spots == 1 ? " kept as a plain colour" : " kept as plain colours"));
     }
     if (reading.otherBlocks > 0) {
-        palette.notes.push_back(std::to_string(reading.otherBlocks) +
-                                " blocks of other kinds are left out");
+        const auto others = static_cast<std::size_t>(reading.otherBlocks);
+        palette.notes.push_back(counted(others, "block", "blocks") + " of other kinds " +
+                                std::string(isOrAre(others)) + " left out");
     }
     if (reading.named) palette.notes.push_back("the swatches' names are not kept");
     return palette;

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "formats/palette_text.h"
+
 namespace krombix {
 
 namespace {
@@ -61,7 +63,7 @@ std::array<double, 3> ConvertedColours::clamp(std::array<double, 3> rgb) {
 void ConvertedColours::addNotes(std::vector<std::string>& notes,
                                 const std::string& greyMeaning) const {
     auto colours = [](int count) {
-        return std::to_string(count) + (count == 1 ? " colour" : " colours");
+        return counted(static_cast<std::size_t>(count), "colour", "colours");
     };
     if (cmyk > 0) {
         notes.push_back(colours(cmyk) +
@@ -74,7 +76,7 @@ void ConvertedColours::addNotes(std::vector<std::string>& notes,
     if (grey > 0) notes.push_back(colours(grey) + " in grey made RGB: " + greyMeaning);
     if (hsb > 0) notes.push_back(colours(hsb) + " in HSB made RGB");
     if (clamped > 0) {
-        notes.push_back(colours(clamped) + " lay outside RGB: their components are clamped");
+        notes.push_back(colours(clamped) + " lay outside RGB: the components are clamped into it");
     }
 }
 

@@ -115,8 +115,9 @@ Palette readCssProperties(std::string_view bytes) {
     notePaletteSize(palette, colours);
     noteAlphaDropped(palette, translucent);
     if (others > 0) {
-        palette.notes.push_back(std::to_string(others) +
-                                " custom properties of values other than #colours are left out");
+        palette.notes.push_back(counted(others, "custom property", "custom properties") +
+                                " of values other than #colours " + std::string(isOrAre(others)) +
+                                " left out");
     }
     return palette;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "formats/palette_text.h"
 #include "formats/text_fields.h"
 #include "services/failure.h"
 #include "services/file_system.h"
@@ -65,9 +66,8 @@ Palette readMapPalette(std::string_view bytes) {
                                 " components outside 0..255 were clamped into it");
     }
     if (commented > 0) {
-        palette.notes.push_back(commented == 1 ? "the comment of 1 line is not kept"
-                                               : "the comments of " + std::to_string(commented) +
-                                                     " lines are not kept");
+        palette.notes.push_back("the comments of " + counted(commented, "line", "lines") +
+                                " are not kept");
     }
     return palette;
 }

@@ -145,9 +145,10 @@ Palette readPhotoshopSwatches(std::string_view bytes) {
     swatches.converted.addNotes(palette.notes,
                                 "the grey value taken as the share of black ink, 0 white");
     if (swatches.fromBooks > 0) {
-        palette.notes.push_back(
-            std::to_string(swatches.fromBooks) +
-            " colour-book swatches, which hold no colour of their own, are black");
+        const auto fromBooks = static_cast<std::size_t>(swatches.fromBooks);
+        palette.notes.push_back(counted(fromBooks, "colour-book swatch", "colour-book swatches") +
+                                " " + std::string(isOrAre(fromBooks)) +
+                                " black: such a swatch holds no colour of its own");
     }
     if (swatches.named) palette.notes.push_back("the swatches' names are not kept");
     return palette;

@@ -66,8 +66,8 @@ TEST(AdobeSwatchExchange, ReadsEachColourModelAndSaysHowItWasMadeRgb) {
                   "(1 - M)(1 - K), blue (1 - Y)(1 - K)",
                   "2 colours in Lab made sRGB: D50 white, Bradford-adapted to D65",
                   "1 colour in grey made RGB: red, green and blue each the grey value",
-                  "1 colour lay outside RGB: their components are clamped",
-                  "1 spot colours are kept as plain colours"}));
+                  "1 colour lay outside RGB: the components are clamped into it",
+                  "1 spot colour is kept as a plain colour"}));
 }
 
 TEST(AdobeSwatchExchange, FlattensGroupsAndSaysSoUnlessTheFileIsOneGroup) {
@@ -85,10 +85,10 @@ TEST(AdobeSwatchExchange, FlattensGroupsAndSaysSoUnlessTheFileIsOneGroup) {
     EXPECT_EQ(several.name, "");
     EXPECT_EQ(several.colours[2], (Rgb{255, 0, 0}));
     EXPECT_EQ(several.notes,
-              (std::vector<std::string>{
-                  "2 groups and 1 swatches outside are flattened into one list",
-                  "3 colours: entries 3 to 255 are black", "1 blocks of other kinds are left out",
-                  "the swatches' names are not kept"}));
+              (std::vector<std::string>{"2 groups and 1 swatch outside are flattened into one list",
+                                        "3 colours: entries 3 to 255 are black",
+                                        "1 block of other kinds is left out",
+                                        "the swatches' names are not kept"}));
 }
 
 TEST(AdobeSwatchExchange, WritesOneGroupOfRgbSwatchesThatReadsBack) {

@@ -35,11 +35,10 @@ TEST(CssProperties, ReadsColourPropertiesWhereverTheyStand) {
     EXPECT_EQ(palette.colours[1], (Rgb{0, 255, 0}));
     EXPECT_EQ(palette.colours[2], (Rgb{10, 11, 12}));
     EXPECT_EQ(palette.colours[3], (Rgb{0x11, 0x22, 0x33}));
-    EXPECT_EQ(palette.notes,
-              (std::vector<std::string>{
-                  "4 colours: entries 4 to 255 are black",
-                  "2 colours are less than opaque: their alpha is not kept",
-                  "1 custom properties of values other than #colours are left out"}));
+    EXPECT_EQ(palette.notes, (std::vector<std::string>{
+                                 "4 colours: entries 4 to 255 are black",
+                                 "2 colours are less than opaque: the alpha is not kept",
+                                 "1 custom property of values other than #colours is left out"}));
 }
 
 TEST(CssProperties, RefusesMalformedFiles) {

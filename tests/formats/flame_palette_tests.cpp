@@ -47,10 +47,9 @@ TEST(FlamePalette, ReadsThePaletteInsideAFlameUnderTheFlamesName) {
     const auto translucent = readFlamePalettes(
         "<flame><palette count=\"3\" format=\"RGBA\">102030ff 40506080 708090"
         "00</palette></flame>");
-    EXPECT_EQ(
-        translucent[0].notes,
-        (std::vector<std::string>{"3 colours: entries 3 to 255 are black",
-                                  "2 colours are less than opaque: their alpha is not kept"}));
+    EXPECT_EQ(translucent[0].notes,
+              (std::vector<std::string>{"3 colours: entries 3 to 255 are black",
+                                        "2 colours are less than opaque: the alpha is not kept"}));
 }
 
 TEST(FlamePalette, RefusesMalformedFiles) {

@@ -40,9 +40,9 @@ TEST(GimpPalette, ReadsRgbaColoursAndSaysWhichWereNotOpaque) {
     EXPECT_EQ(palette.colours[1], (Rgb{0, 255, 0}));
     EXPECT_EQ(palette.colours[2], (Rgb{0, 0, 255}));
     EXPECT_EQ(palette.notes,
-              (std::vector<std::string>{
-                  "3 colours: entries 3 to 255 are black", "the colours' names are not kept",
-                  "2 colours are less than opaque: their alpha is not kept"}));
+              (std::vector<std::string>{"3 colours: entries 3 to 255 are black",
+                                        "the colours' names are not kept",
+                                        "2 colours are less than opaque: the alpha is not kept"}));
     EXPECT_EQ(readGimpPalette("GIMP Palette\nChannels: RGB\n1 2 3\n").colours[0], (Rgb{1, 2, 3}));
     // Written as RGB whatever it was read from.
     EXPECT_EQ(writeGimpPalette(palette).find("Channels"), std::string::npos);

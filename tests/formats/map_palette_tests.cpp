@@ -39,7 +39,7 @@ TEST(MapPalette, ReadsLinesAsTheEditorsLoadDoes) {
     EXPECT_EQ(palette.colours[3], (Rgb{10, 12, 0})) << "rounded to even, then -2 clamped";
     EXPECT_EQ(palette.notes,
               (std::vector<std::string>{"253 components outside 0..255 were clamped into it",
-                                        "the comment of 1 line is not kept"}));
+                                        "the comments of 1 line are not kept"}));
     EXPECT_EQ(readMapPalette(linesOf("1 2 3 # dim", 256, "\n")).notes,
               (std::vector<std::string>{"the comments of 256 lines are not kept"}));
 }

@@ -20,7 +20,7 @@ TEST(PaintNetPalette, ReadsAlphaFirstColoursBetweenComments) {
     EXPECT_EQ(palette.colours[2], (Rgb{10, 11, 12})) << "RRGGBB is opaque";
     EXPECT_EQ(palette.notes,
               (std::vector<std::string>{"3 colours: entries 3 to 255 are black",
-                                        "1 colour is less than opaque: its alpha is not kept"}));
+                                        "1 colour is less than opaque: the alpha is not kept"}));
 }
 
 TEST(PaintNetPalette, WritesThe96ItHoldsAndSaysWhatIsCut) {

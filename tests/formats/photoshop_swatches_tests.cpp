@@ -54,7 +54,7 @@ TEST(PhotoshopSwatches, ReadsEachColourSpaceAndSaysHowItWasMadeRgb) {
                   "1 colour in grey made RGB: the grey value taken as the share of black ink, 0 "
                   "white",
                   "1 colour in HSB made RGB",
-                  "1 colour-book swatches, which hold no colour of their own, are black"}));
+                  "1 colour-book swatch is black: such a swatch holds no colour of its own"}));
 }
 
 TEST(PhotoshopSwatches, TakesTheNamedSecondListWhereThereAndWritesBoth) {
