@@ -273,6 +273,19 @@ test('a gradient file added in the strip makes MAP files that pload loads', asyn
         Buffer.from(
             await page.evaluate(() => Array.from(window.Module.FS.readFile('/krombix/dawn.map')))),
         readFileSync(nativeDawn));
+    // A .txt file that is no Paint.NET palette goes in as it is, as before there was one.
+    const notes = path.join(scratch, 'notes.txt');
+    writeFileSync(notes, '1 2 3\n');
+    await addFile(page, notes);
+    await waitForListed(page, 'notes.txt');
+    assert.equal(
+        await page.$eval('#convert-status', (line) => line.textContent),
+        'notes.txt is no Paint.NET palette (line 1: \'1 2 3\' is not a colour AARRGGBB), so it ' +
+            'goes in as it is.');
+    assert.deepEqual(
+        Buffer.from(
+            await page.evaluate(() => Array.from(window.Module.FS.readFile('/krombix/notes.txt')))),
+        Buffer.from('1 2 3\n'));
     assert.deepEqual(errors, []);
     await context.close();
 });

@@ -5,6 +5,9 @@
 const kReadable = /\.(gpl|ggr|ugr|xml|flame|flam3|act|pal|hex|txt|css|aco|ase)$/i;
 const kDownloads =
     ['.gpl', '.ggr', '.ugr', '.act', '.pal', '.png', '.xml', '.hex', '.txt', '.css', '.aco', '.ase'];
+// An ending that plenty of files other than palettes have: one that does not read as a palette
+// goes in as it is.
+const kCommonEnding = /\.txt$/i;
 const kLongestBase = 32;
 
 // A name that line entry can type and pload opens: letters, digits, '-', '_' and '.', at most
@@ -95,7 +98,8 @@ const files = {
 
   // The MAP files to put in the folder for another program's palette file added there, one a
   // palette, under names that no file of the folder has, so that none is overwritten; none for
-  // a file that its format refuses; null for any other file, which goes in as it is.
+  // a file that its format refuses; null for any other file, a .txt file that is no Paint.NET
+  // palette among them, which goes in as it is.
   async convertIn(fileName, bytes, namesInFolder = []) {
     if (!kReadable.test(fileName)) return null;
     try {
@@ -108,6 +112,10 @@ const files = {
     try {
       count = readPalettes(fileName, bytes);
     } catch (error) {
+      if (kCommonEnding.test(fileName)) {
+        this.say(`${fileName} is no Paint.NET palette (${error.message}), so it goes in as it is.`);
+        return null;
+      }
       this.say(`${fileName}: ${error.message}; nothing was added.`);
       return [];
     }
