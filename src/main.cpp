@@ -28,7 +28,13 @@ bool hasDisplay() {
 // Nothing where the terminal is refused, which has then been reported.
 std::unique_ptr<krombix::Machine> chooseMachine() {
     if (hasDisplay()) {
-        if (auto window = krombix::openWindowMachine()) return window;
+        auto window = krombix::openWindowMachine();
+        if (window.machine) return std::move(window.machine);
+        if (!window.whyNoWindow.empty()) {
+            krombix::reportOnProgramStandardError(
+                "krombix: no window, since its module cannot be loaded: " + window.whyNoWindow +
+                "\n");
+        }
     }
     auto terminal = krombix::openTerminalMachine();
     if (!terminal.refusal.empty()) {

@@ -7,7 +7,7 @@ namespace krombix {
 
 std::unique_ptr<ToneOutput> openAudioModule() {
     auto open = reinterpret_cast<decltype(&krombixOpenAudio)>(
-        loadModuleEntry(kAudioModuleName, "krombixOpenAudio"));
+        loadModuleEntry(kAudioModuleName, "krombixOpenAudio").entry);
     if (open == nullptr) return nullptr;
     return std::unique_ptr<ToneOutput>(open());
 }

@@ -51,7 +51,7 @@ bool sameFile(const struct stat& one, const struct stat& other) {
 // The module is loaded through the descriptor that was checked where /proc shows it, so that no
 // file put in its place meanwhile is loaded instead. The descriptor stays open for the rest of
 // the run: the loader knows a module by its name, which must not be reused for another.
-void* openCheckedModule(const std::string& path) {
+void* openCheckedModule(const std::string& path, std::string& whyNotLoaded) {
     // Non-blocking, so that a FIFO in its place cannot hold the program.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) return nullptr;
@@ -66,19 +66,27 @@ void* openCheckedModule(const std::string& path) {
         ::stat(throughDescriptor.c_str(), &shown) == 0 && sameFile(shown, file);
     void* module =
         ::dlopen(procShowsIt ? throughDescriptor.c_str() : path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) ::close(descriptor);
+    if (module == nullptr) {
+        const char* reason = ::dlerror();
+        whyNotLoaded = reason != nullptr ? reason : path + ": cannot be loaded";
+        ::close(descriptor);
+    }
     return module;
 }
 
 }  // namespace
 
-void* loadModuleEntry(const char* name, const char* symbol) {
+ModuleEntry loadModuleEntry(const char* name, const char* symbol) {
+    ModuleEntry found;
     for (const std::string& candidate : moduleCandidates(name)) {
-        void* module = openCheckedModule(candidate);
+        void* module = openCheckedModule(candidate, found.whyNotLoaded);
         if (module == nullptr) continue;
-        if (void* entry = ::dlsym(module, symbol)) return entry;
+        if ((found.entry = ::dlsym(module, symbol)) != nullptr) {
+            found.whyNotLoaded.clear();
+            return found;
+        }
     }
-    return nullptr;
+    return found;
 }
 
 }  // namespace krombix

@@ -5,11 +5,11 @@
 
 namespace krombix {
 
-std::unique_ptr<Machine> openWindowMachine() {
-    auto open = reinterpret_cast<decltype(&krombixOpenWindowMachine)>(
-        loadModuleEntry(kWindowModuleName, "krombixOpenWindowMachine"));
-    if (open == nullptr) return nullptr;
-    return std::unique_ptr<Machine>(open());
+WindowOpening openWindowMachine() {
+    const ModuleEntry module = loadModuleEntry(kWindowModuleName, "krombixOpenWindowMachine");
+    auto open = reinterpret_cast<decltype(&krombixOpenWindowMachine)>(module.entry);
+    if (open == nullptr) return {nullptr, module.whyNotLoaded};
+    return {std::unique_ptr<Machine>(open()), {}};
 }
 
 }  // namespace krombix

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/machine.h"
 
@@ -13,8 +14,15 @@ namespace krombix {
 // The module's file name, looked for beside the program and in the library folder of its install.
 inline constexpr const char* kWindowModuleName = "krombix-window.so";
 
-// Loads the window module and opens a window; nothing when the module is missing or no window
-// opens. The module stays loaded for the rest of the run.
-std::unique_ptr<Machine> openWindowMachine();
+struct WindowOpening {
+    std::unique_ptr<Machine> machine;
+    // Why the module could not be loaded although it is there (a library it needs is missing):
+    // the user who set a display is told why the terminal comes instead. Empty otherwise.
+    std::string whyNoWindow;
+};
+
+// Loads the window module and opens a window; no machine when the module is missing, cannot be
+// loaded or no window opens. The module stays loaded for the rest of the run.
+WindowOpening openWindowMachine();
 
 }  // namespace krombix
