@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/pc_keys.h"
 #include "platform/screen_image.h"
 #include "services/end_program.h"
 
@@ -21,22 +22,22 @@ struct Key {
 
 namespace scan {
 inline constexpr std::uint8_t kBreak = 0;
-inline constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
-inline constexpr std::uint8_t kHome = 71;
-inline constexpr std::uint8_t kUp = 72;
-inline constexpr std::uint8_t kPageUp = 73;
-inline constexpr std::uint8_t kLeft = 75;
-inline constexpr std::uint8_t kRight = 77;
-inline constexpr std::uint8_t kEnd = 79;
-inline constexpr std::uint8_t kDown = 80;
-inline constexpr std::uint8_t kPageDown = 81;
-inline constexpr std::uint8_t kInsert = 82;
-inline constexpr std::uint8_t kDelete = 83;
-inline constexpr std::uint8_t kCtrlLeft = 115;
-inline constexpr std::uint8_t kCtrlRight = 116;
-inline constexpr std::uint8_t kCtrlEnd = 117;
-inline constexpr std::uint8_t kF11 = 133;
-inline constexpr std::uint8_t kF12 = 134;
+inline constexpr std::uint8_t kF1 = pc::functionKey(1).plain;  // F1..F10 are 59..68
+inline constexpr std::uint8_t kHome = pc::scanCodes(pc::KeyName::Home).plain;
+inline constexpr std::uint8_t kUp = pc::scanCodes(pc::KeyName::Up).plain;
+inline constexpr std::uint8_t kPageUp = pc::scanCodes(pc::KeyName::PageUp).plain;
+inline constexpr std::uint8_t kLeft = pc::scanCodes(pc::KeyName::Left).plain;
+inline constexpr std::uint8_t kRight = pc::scanCodes(pc::KeyName::Right).plain;
+inline constexpr std::uint8_t kEnd = pc::scanCodes(pc::KeyName::End).plain;
+inline constexpr std::uint8_t kDown = pc::scanCodes(pc::KeyName::Down).plain;
+inline constexpr std::uint8_t kPageDown = pc::scanCodes(pc::KeyName::PageDown).plain;
+inline constexpr std::uint8_t kInsert = pc::scanCodes(pc::KeyName::Insert).plain;
+inline constexpr std::uint8_t kDelete = pc::scanCodes(pc::KeyName::Delete).plain;
+inline constexpr std::uint8_t kCtrlLeft = pc::scanCodes(pc::KeyName::Left).ctrl;
+inline constexpr std::uint8_t kCtrlRight = pc::scanCodes(pc::KeyName::Right).ctrl;
+inline constexpr std::uint8_t kCtrlEnd = pc::scanCodes(pc::KeyName::End).ctrl;
+inline constexpr std::uint8_t kF11 = pc::functionKey(11).plain;
+inline constexpr std::uint8_t kF12 = pc::functionKey(12).plain;
 }  // namespace scan
 
 constexpr Key extendedKey(std::uint8_t scanCode) {
