@@ -4,14 +4,14 @@
 #include <memory>
 #include <span>
 
-#include "command_line.h"
+#include "core/command_line.h"
 #include "core/krombix.h"
 #include "platform/headless/no_display_machine.h"
-#include "platform/library_chatter.h"
-#include "platform/signals/file_size_limit.h"
-#include "platform/standard_descriptors.h"
+#include "platform/modules/window_module.h"
+#include "platform/process/file_size_limit.h"
+#include "platform/process/library_chatter.h"
+#include "platform/process/standard_descriptors.h"
 #include "platform/terminal/terminal_machine.h"
-#include "platform/window_module.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/sdl/key_mapping.h"
 
-#include "platform/pc_keys.h"
+#include "machine/pc_keys.h"
 #include "services/cp437.h"
 #include "services/utf8.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc_keys.h"
+#include "machine/pc_keys.h"
 
 namespace krombix {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/pc_keys.h"
+#include "machine/pc_keys.h"
 #include "services/cp437.h"
 #include "services/utf8.h"
 

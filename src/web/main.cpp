@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "core/krombix.h"
-#include "platform/web/page_folder.h"
-#include "platform/web/web_machine.h"
+#include "platform/web/browser/page_folder.h"
+#include "platform/web/browser/web_machine.h"
 #include "state/palette_store.h"
-#include "web_palette_view.h"
+#include "web/web_palette_view.h"
 
 namespace {
 

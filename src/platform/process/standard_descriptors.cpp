@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/standard_descriptors.h"
+#include "platform/process/standard_descriptors.h"
 
 #include <fcntl.h>
 #include <unistd.h>

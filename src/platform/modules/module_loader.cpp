@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page's read-only view of the working table, exported to the page's scripts.
-#include "web_palette_view.h"
+#include "web/web_palette_view.h"
 
-#include "palette_view.h"
 #include "state/editor.h"
+#include "web/palette_view.h"
 
 namespace krombix {
 

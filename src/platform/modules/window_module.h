@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 // The entry point that the window module exports.
 extern "C" krombix::Machine* krombixOpenWindowMachine();

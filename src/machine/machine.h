@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/pc_keys.h"
-#include "platform/screen_image.h"
+#include "machine/pc_keys.h"
+#include "machine/screen_image.h"
 #include "services/end_program.h"
 
 namespace krombix {

@@ -5,7 +5,7 @@
 #include <bitset>
 #include <vector>
 
-#include "platform/screen_image.h"
+#include "machine/screen_image.h"
 
 namespace krombix {
 

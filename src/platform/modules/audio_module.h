@@ -4,7 +4,7 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace krombix {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "palette_view.h"
+#include "web/palette_view.h"
 
 #include <algorithm>
 
-#include "platform/screen_image.h"
+#include "machine/screen_image.h"
 #include "state/palette_store.h"
 
 namespace krombix {

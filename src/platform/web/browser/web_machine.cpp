@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/web/web_machine.h"
+#include "platform/web/browser/web_machine.h"
 
 #include <emscripten.h>
 
@@ -13,9 +13,9 @@
 #include "platform/web/browser_keys.h"
 #include "platform/web/canvas_frame.h"
 #include "platform/web/load_keys.h"
-#include "platform/web/screen_reading.h"
 #include "platform/web/tone_schedule.h"
 #include "services/cp437.h"
+#include "web/screen_reading.h"
 
 // The page's side of the machine (page.js and the modules it holds). Times are in milliseconds of
 // the page's clock, audio times in seconds of the audio clock.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/signals/file_size_limit.h"
+#include "platform/process/file_size_limit.h"
 
 #include <csignal>
 

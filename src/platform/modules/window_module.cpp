@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/window_module.h"
+#include "platform/modules/window_module.h"
 
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 
 namespace krombix {
 

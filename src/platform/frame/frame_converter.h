@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/changed_blocks.h"
-#include "platform/screen_image.h"
-#include "platform/vga_font.h"
+#include "machine/screen_image.h"
+#include "machine/vga_font.h"
+#include "platform/frame/changed_blocks.h"
 
 namespace krombix {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/web/page_folder.h"
+#include "platform/web/browser/page_folder.h"
 
 #include <emscripten.h>
 

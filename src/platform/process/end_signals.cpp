@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/signals/end_signals.h"
+#include "platform/process/end_signals.h"
 
 #include <fcntl.h>
 #include <poll.h>
