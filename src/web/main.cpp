@@ -8,6 +8,7 @@
 #include "platform/web/browser/page_folder.h"
 #include "platform/web/browser/web_machine.h"
 #include "state/palette_store.h"
+#include "web/screen_reader.h"
 #include "web/web_palette_view.h"
 
 namespace {
@@ -31,7 +32,7 @@ extern "C" int krombix_has_unsaved_edits() {
 }
 
 int main() {
-    auto machine = krombix::WebMachine::open();
+    auto machine = krombix::WebMachine::open(krombix::readScreen);
     // A save is kept while the program is still in it: the working table is what it wrote.
     auto folder = krombix::openPageFolder([] {
         if (theStore != nullptr) lastSaved = theStore->working;

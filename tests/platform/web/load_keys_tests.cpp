@@ -5,7 +5,7 @@
 
 #include "core/menu_bar.h"
 #include "support/scenario.h"
-#include "web/screen_reading.h"
+#include "web/screen_reader.h"
 
 namespace krombix {
 namespace {

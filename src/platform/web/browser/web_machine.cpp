@@ -13,9 +13,9 @@
 #include "platform/web/browser_keys.h"
 #include "platform/web/canvas_frame.h"
 #include "platform/web/load_keys.h"
+#include "platform/web/screen_reading.h"
 #include "platform/web/tone_schedule.h"
 #include "services/cp437.h"
-#include "web/screen_reading.h"
 
 // The page's side of the machine (page.js and the modules it holds). Times are in milliseconds of
 // the page's clock, audio times in seconds of the audio clock.
@@ -74,7 +74,7 @@ PageMachine* thePage = nullptr;
 
 class PageMachine final : public WebMachine {
 public:
-    PageMachine() { thePage = this; }
+    explicit PageMachine(ScreenReader readScreen) : readScreen_(readScreen) { thePage = this; }
     ~PageMachine() override { thePage = nullptr; }
 
     bool hasGraphicsMode() const override { return true; }
@@ -206,7 +206,7 @@ private:
     }
 
     void tellWhatTheScreenSays(const ScreenImage& screen) {
-        const ScreenReading reading = readScreen(screen);
+        const ScreenReading reading = readScreen_(screen);
         if (reading == reading_) return;
         const std::string said = announcementOf(reading_, reading);
         reading_ = reading;
@@ -226,14 +226,15 @@ private:
     std::optional<Instant> toneEnds_;
     std::vector<double> shownKeyTimes_;
     std::string output_;
+    ScreenReader readScreen_;
     ScreenReading reading_;
     bool running_ = true;
 };
 
 }  // namespace
 
-std::unique_ptr<WebMachine> WebMachine::open() {
-    return std::make_unique<PageMachine>();
+std::unique_ptr<WebMachine> WebMachine::open(ScreenReader readScreen) {
+    return std::make_unique<PageMachine>(readScreen);
 }
 
 }  // namespace krombix

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "machine/machine.h"
+#include "platform/web/screen_reading.h"
 
 namespace krombix {
 
@@ -11,8 +12,8 @@ namespace krombix {
 // speaker through Web Audio, standard output on the browser's console.
 class WebMachine : public Machine {
 public:
-    // The page's one machine.
-    static std::unique_ptr<WebMachine> open();
+    // The page's one machine, which tells the page what `readScreen` finds on the screen.
+    static std::unique_ptr<WebMachine> open(ScreenReader readScreen);
 
     // Waits, returning to the browser, until the page asks for the program to start again.
     virtual void waitForRestart() = 0;
