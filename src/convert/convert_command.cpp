@@ -225,6 +225,8 @@ ConvertReply runConvert(std::span<const char* const> arguments, FileSystem& file
         return answer(arguments, fileSystem);
     } catch (const std::bad_alloc&) {
         return {{}, messageLine("out of memory"), kBadInputStatus};
+    } catch (const Failure& failure) {
+        return {{}, messageLine(std::string(failureMessage(failure.number))), kBadInputStatus};
     } catch (const std::exception& failure) {
         return {{}, messageLine(failure.what()), kBadInputStatus};
     }
