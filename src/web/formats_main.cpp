@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The formats library for the page's scripts: a file read into its palettes, which are then
 // named, noted and written in any format, one at a time.
+#include <new>
 #include <string>
 #include <vector>
 
 #include "formats/palette_formats.h"
+#include "formats/palette_names.h"
 
 namespace {
 
 std::vector<krombix::Palette> palettes;
+std::vector<std::string> listedNames;  // as krombix-convert lists them
 std::string message;
 std::string written;
 std::string text;  // the last text handed out
@@ -20,6 +23,7 @@ std::string text;  // the last text handed out
 extern "C" __attribute__((used)) int krombix_read_palettes(const char* name,
                                                            const unsigned char* bytes, int size) {
     palettes.clear();
+    listedNames.clear();
     message.clear();
     const auto format = krombix::formatOfFileName(name);
     if (!format || !krombix::canRead(*format)) {
@@ -30,8 +34,19 @@ extern "C" __attribute__((used)) int krombix_read_palettes(const char* name,
         palettes = krombix::readPalettes(
             *format, std::string_view(reinterpret_cast<const char*>(bytes),
                                       static_cast<std::size_t>(size > 0 ? size : 0)));
+        krombix::PaletteNamer namer;
+        for (const krombix::Palette& palette : palettes) {
+            // A file's one palette may have no name: the page names it after the file.
+            listedNames.push_back(palette.name.empty() ? std::string()
+                                                       : namer.nameNext(palette.name));
+        }
     } catch (const krombix::FormatError& failure) {
         message = failure.message;
+        return -1;
+    } catch (const std::bad_alloc&) {
+        palettes.clear();
+        listedNames.clear();
+        message = "too big to convert here: out of memory";
         return -1;
     }
     return static_cast<int>(palettes.size());
@@ -43,7 +58,7 @@ extern "C" __attribute__((used)) const char* krombix_palette_message() {
 
 extern "C" __attribute__((used)) const char* krombix_palette_name(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= palettes.size()) return "";
-    text = palettes[static_cast<std::size_t>(index)].name;
+    text = listedNames[static_cast<std::size_t>(index)];
     return text.c_str();
 }
 
