@@ -3,7 +3,8 @@
 // ('0' MAP, '1' GIMP palette, '2' GIMP gradient, '3' Ultra Fractal gradient, '4' flame XML,
 // '5' JASC palette, '6' hex list, '7' Paint.NET, '8' CSS, '9' Photoshop swatches, ':' Adobe
 // Swatch Exchange). A reader either gives palettes or says why not; each palette it gives
-// survives being written in the same format and read again, as far as the format holds it.
+// survives being written in the same format and read again, as far as the format holds it,
+// and its name is printable text.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -12,6 +13,7 @@
 
 #include "formats/paint_net_palette.h"
 #include "formats/palette_formats.h"
+#include "formats/palette_names.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -54,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(!palettes.empty());
     for (const krombix::Palette& palette : palettes) {
+        // Names reach terminals and other files' name fields.
+        FUZZ_CHECK(krombix::printableText(palette.name) == palette.name);
         const auto again = krombix::readPalettes(format, krombix::writePalette(format, palette));
         FUZZ_CHECK(again.size() == 1);
         FUZZ_CHECK(std::equal(palette.colours.begin(),

@@ -2,12 +2,16 @@
 #include "convert/convert_command.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "convert/input_file.h"
+#include "convert/palette_choice.h"
 #include "formats/palette_formats.h"
+#include "formats/palette_names.h"
 #include "services/failure.h"
 #include "services/file_writer.h"
 #include "services/temporary_files.h"
@@ -29,7 +33,8 @@ Formats:
 )";
 
 constexpr std::string_view kUsageTail = R"(
-A file of several palettes needs --palette NAME. Status: 0 converted, 1 bad input
+A file of several palettes needs --palette NAME, a name as --list gives it, or
+--palette '#N' for its Nth palette. Status: 0 converted, 1 bad input
 (one line on standard error, no output file), 2 bad arguments.
 )";
 
@@ -56,23 +61,37 @@ struct Request {
     std::vector<std::string> files;
 };
 
+// One line on standard error, whatever the names in it hold.
+std::string messageLine(const std::string& text) {
+    return std::string(kProgram) + ": " + printableText(text) + "\n";
+}
+
 ConvertReply usageError(const std::string& why) {
-    return {{},
-            std::string(kProgram) + ": " + why + " (see krombix-convert --help)\n",
-            kBadUsageStatus};
+    return {{}, messageLine(why + " (see krombix-convert --help)"), kBadUsageStatus};
 }
 
 ConvertReply inputError(const std::string& file, const std::string& why) {
-    return {{}, std::string(kProgram) + ": " + file + ": " + why + "\n", kBadInputStatus};
+    return {{}, messageLine(file + ": " + why), kBadInputStatus};
 }
 
 // The name a palette goes by: its own, else its file's name without folder and ending.
-std::string nameOf(const Palette& palette, const std::string& file) {
-    if (!palette.name.empty()) return palette.name;
+std::string nameOf(const std::string& name, const std::string& file) {
+    if (!name.empty()) return name;
     std::string base = file.substr(file.find_last_of('/') + 1);
     const std::size_t dot = base.find_last_of('.');
     if (dot != std::string::npos && dot > 0) base.resize(dot);
-    return base;
+    return printableText(base);
+}
+
+// Reads the file and hands each palette on with its name and the name it is listed under.
+template <typename Take>
+void visitNamedPalettes(PaletteFormat format, const std::string& bytes, const std::string& file,
+                        Take take) {
+    PaletteNamer namer;
+    visitPalettes(format, bytes, [&](const PaletteInFile& palette) {
+        const std::string own = nameOf(palette.name(), file);
+        take(palette, own, namer.nameNext(own));
+    });
 }
 
 std::optional<PaletteFormat> readableFormat(const std::string& file, std::string& why) {
@@ -84,21 +103,6 @@ std::optional<PaletteFormat> readableFormat(const std::string& file, std::string
         return std::nullopt;
     }
     return format;
-}
-
-const Palette* choosePalette(const std::vector<Palette>& palettes, const Request& request,
-                             const std::string& file, std::string& why) {
-    if (!request.paletteName) {
-        if (palettes.size() == 1) return &palettes.front();
-        why = "holds " + std::to_string(palettes.size()) +
-              " palettes: choose one with --palette NAME (see --list)";
-        return nullptr;
-    }
-    for (const Palette& palette : palettes) {
-        if (nameOf(palette, file) == *request.paletteName) return &palette;
-    }
-    why = "holds no palette named '" + *request.paletteName + "' (see --list)";
-    return nullptr;
 }
 
 // Writes all of `bytes` or nothing: the file it replaces stays as it was on any failure.
@@ -122,7 +126,7 @@ std::optional<std::string> writeOutput(FileSystem& fileSystem, const std::string
 std::string notesOf(const std::vector<std::string>& notes, const std::string& file) {
     std::string text;
     for (const std::string& note : notes) {
-        text += std::string(kProgram) + ": " + file + ": " + note + "\n";
+        text += messageLine(file + ": " + note);
     }
     return text;
 }
@@ -132,13 +136,17 @@ ConvertReply listPalettes(FileSystem& fileSystem, const std::string& file) {
     const auto format = readableFormat(file, why);
     if (!format) return usageError(why);
     try {
-        const auto palettes = readPalettes(*format, readInputFile(fileSystem, file));
         ConvertReply reply;
-        for (const Palette& palette : palettes)
-            reply.standardOutput += nameOf(palette, file) + "\n";
+        visitNamedPalettes(
+            *format, readInputFile(fileSystem, file), file,
+            [&](const PaletteInFile&, const std::string&, const std::string& listed) {
+                reply.standardOutput += listed + '\n';
+            });
         return reply;
     } catch (const FormatError& failure) {
         return inputError(file, failure.message);
+    } catch (const std::bad_alloc&) {
+        return inputError(file, "out of memory");
     }
 }
 
@@ -150,17 +158,24 @@ ConvertReply convert(FileSystem& fileSystem, const Request& request) {
     if (!inFormat) return usageError(why);
     const auto outFormat = formatOfFileName(out);
     if (!outFormat) return usageError(out + ": its ending names no palette format");
-    std::vector<Palette> palettes;
+    PaletteChoice choice(request.paletteName);
+    std::optional<Palette> chosen;
     try {
-        palettes = readPalettes(*inFormat, readInputFile(fileSystem, in));
+        visitNamedPalettes(
+            *inFormat, readInputFile(fileSystem, in), in,
+            [&](const PaletteInFile& palette, const std::string& own, const std::string& listed) {
+                choice.consider(palette, own, listed);
+            });
+        chosen = choice.chosen(why);
     } catch (const FormatError& failure) {
         return inputError(in, failure.message);
+    } catch (const std::bad_alloc&) {
+        return inputError(in, "out of memory");
     }
-    const Palette* chosen = choosePalette(palettes, request, in, why);
-    if (chosen == nullptr) return inputError(in, why);
+    if (!chosen) return inputError(in, why);
     Palette palette = *chosen;
     // A format without names needs none, and loses none that the file did not hold.
-    if (holdsName(*outFormat)) palette.name = nameOf(palette, in);
+    if (holdsName(*outFormat)) palette.name = nameOf(palette.name, in);
     if (const auto failed = writeOutput(fileSystem, out, writePalette(*outFormat, palette))) {
         return inputError(out, *failed);
     }
@@ -203,9 +218,7 @@ std::optional<Request> parseRequest(std::span<const char* const> arguments, std:
     return request;
 }
 
-}  // namespace
-
-ConvertReply runConvert(std::span<const char* const> arguments, FileSystem& fileSystem) {
+ConvertReply answer(std::span<const char* const> arguments, FileSystem& fileSystem) {
     if (arguments.size() == 1 && std::string_view(arguments[0]) == "--help") {
         return {usage(), {}, kConvertedStatus};
     }
@@ -217,6 +230,21 @@ ConvertReply runConvert(std::span<const char* const> arguments, FileSystem& file
     if (!request) return usageError(why);
     if (request->list) return listPalettes(fileSystem, request->files[0]);
     return convert(fileSystem, *request);
+}
+
+}  // namespace
+
+ConvertReply runConvert(std::span<const char* const> arguments, FileSystem& fileSystem) {
+    // Whatever fails is one line and status 1, never an exception out of main.
+    try {
+        return answer(arguments, fileSystem);
+    } catch (const std::bad_alloc&) {
+        return {{}, messageLine("out of memory"), kBadInputStatus};
+    } catch (const Failure& failure) {
+        return {{}, messageLine(std::string(failureMessage(failure.number))), kBadInputStatus};
+    } catch (const std::exception& failure) {
+        return {{}, messageLine(failure.what()), kBadInputStatus};
+    }
 }
 
 }  // namespace krombix

@@ -23,6 +23,19 @@ std::string_view trimSpace(std::string_view text) {
     return text;
 }
 
+// A comment of several lines as a name: each run of blanks and line ends one blank.
+std::string onOneLine(std::string_view text) {
+    std::string line;
+    for (char c : text) {
+        if (!isSpace(c)) {
+            line += c;
+        } else if (line.back() != ' ') {
+            line += ' ';
+        }
+    }
+    return line;
+}
+
 // The text with each comment a blank, its line ends kept so that lines count as before; the
 // first comment, when nothing stands before it, is the palette's name.
 std::string withoutComments(std::string_view text, std::string& name) {
@@ -40,7 +53,7 @@ std::string withoutComments(std::string_view text, std::string& name) {
         const std::size_t end = text.find(kCommentEnd, i + 2);
         if (end == std::string_view::npos) raiseFormatError(atLine(line) + "a comment has no end");
         const std::string_view comment = text.substr(i + 2, end - i - 2);
-        if (first) name = oneLineName(trimSpace(comment), "");
+        if (first) name = onOneLine(trimSpace(comment));
         first = false;
         plain += ' ';
         for (char c : comment) {

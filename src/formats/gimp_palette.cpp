@@ -24,8 +24,9 @@ std::size_t componentsOf(std::string_view channels, std::size_t lineIndex) {
 }  // namespace
 
 Palette readGimpPalette(std::string_view bytes) {
-    const auto lines = splitLines(bytes);
-    if (lines.empty() || trimBlanks(lines[0]) != kHeader) {
+    TextLines lines(bytes);
+    const auto header = lines.next();
+    if (!header || trimBlanks(*header) != kHeader) {
         raiseFormatError("line 1: not a GIMP palette (it starts with 'GIMP Palette')");
     }
     Palette palette;
@@ -33,8 +34,9 @@ Palette readGimpPalette(std::string_view bytes) {
     std::size_t components = 3;
     std::size_t translucent = 0;
     bool named = false;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string_view line = trimBlanks(lines[i]);
+    while (const auto text = lines.next()) {
+        const std::size_t i = lines.index();
+        const std::string_view line = trimBlanks(*text);
         if (line.empty() || line.front() == '#') continue;
         if (line.starts_with("Name:")) {
             palette.name = std::string(trimBlanks(line.substr(5)));

@@ -10,15 +10,18 @@ namespace krombix {
 Palette readLospecHex(std::string_view bytes) {
     Palette palette;
     std::size_t colours = 0;
-    forEachLine(bytes, [&](std::string_view text, std::size_t index) {
-        const std::string_view line = trimBlanks(text);
-        if (line.empty()) return;
+    TextLines lines(bytes);
+    while (const auto text = lines.next()) {
+        const std::string_view line = trimBlanks(*text);
+        if (line.empty()) continue;
         const auto colour =
             parseHexColour(line.starts_with('#') ? line.substr(1) : line, AlphaPlace::none);
-        if (!colour) raiseFormatError(atLine(index) + quoted(line) + " is not a colour RRGGBB");
+        if (!colour) {
+            raiseFormatError(atLine(lines.index()) + quoted(line) + " is not a colour RRGGBB");
+        }
         if (colours < kTableSize) palette.colours[colours] = colour->rgb;
         ++colours;
-    });
+    }
     if (colours == 0) raiseFormatError("the file holds no colour");
     notePaletteSize(palette, colours);
     return palette;

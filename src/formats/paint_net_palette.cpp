@@ -27,15 +27,18 @@ Palette readPaintNetPalette(std::string_view bytes) {
     Palette palette;
     std::size_t colours = 0;
     std::size_t translucent = 0;
-    forEachLine(bytes, [&](std::string_view line, std::size_t index) {
-        const std::string_view field = withoutComment(line);
-        if (field.empty()) return;
+    TextLines lines(bytes);
+    while (const auto line = lines.next()) {
+        const std::string_view field = withoutComment(*line);
+        if (field.empty()) continue;
         const auto colour = colourOf(field);
-        if (!colour) raiseFormatError(atLine(index) + quoted(field) + " is not a colour AARRGGBB");
+        if (!colour) {
+            raiseFormatError(atLine(lines.index()) + quoted(field) + " is not a colour AARRGGBB");
+        }
         if (colours < kTableSize) palette.colours[colours] = colour->rgb;
         if (colour->alpha < 255) ++translucent;
         ++colours;
-    });
+    }
     if (colours == 0) raiseFormatError("the file holds no colour");
     notePaletteSize(palette, colours);
     noteAlphaDropped(palette, translucent);

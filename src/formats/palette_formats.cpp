@@ -11,6 +11,7 @@
 #include "formats/lospec_hex.h"
 #include "formats/map_palette.h"
 #include "formats/paint_net_palette.h"
+#include "formats/palette_names.h"
 #include "formats/photoshop_swatches.h"
 #include "formats/png_palette.h"
 #include "formats/ultra_fractal_gradient.h"
@@ -19,9 +20,10 @@ namespace krombix {
 
 namespace {
 
+// The reader of a format of one palette a file, as a reader of many.
 template <Palette (*read)(std::string_view)>
-std::vector<Palette> onePalette(std::string_view bytes) {
-    return {read(bytes)};
+void onePalette(std::string_view bytes, const PaletteVisitor& visit) {
+    visit(PaletteAsRead(read(bytes)));
 }
 
 using F = PaletteFormat;
@@ -49,7 +51,7 @@ constexpr PaletteFormatRow kFormats[] = {
     {.format = F::ultraFractalGradient,
      .endings = {".ugr"},
      .summary = "Ultra Fractal gradients (read: sampled; one palette each)",
-     .read = readUltraFractalGradients,
+     .read = visitUltraFractalGradients,
      .write = writeUltraFractalGradient,
      .writingNotes = ultraFractalWritingNotes,
      .text = true,
@@ -57,7 +59,7 @@ constexpr PaletteFormatRow kFormats[] = {
     {.format = F::flame,
      .endings = {".xml", ".flame", ".flam3"},
      .summary = "flame palettes (one palette each)",
-     .read = readFlamePalettes,
+     .read = visitFlamePalettes,
      .write = writeFlamePalette,
      .text = true,
      .holdsName = true},
@@ -160,13 +162,45 @@ bool holdsName(PaletteFormat format) {
     return rowOf(format).holdsName;
 }
 
-std::vector<Palette> readPalettes(PaletteFormat format, std::string_view bytes) {
+namespace {
+
+// What a reader gives, as text that may be shown or written.
+class PrintablePalette final : public PaletteInFile {
+public:
+    explicit PrintablePalette(const PaletteInFile& read) : read_(read) {}
+    std::string name() const override { return printableText(read_.name()); }
+    Palette palette() const override {
+        Palette palette = read_.palette();
+        palette.name = printableText(palette.name);
+        for (std::string& note : palette.notes) note = printableText(note);
+        return palette;
+    }
+
+private:
+    const PaletteInFile& read_;
+};
+
+}  // namespace
+
+void visitPalettes(PaletteFormat format, std::string_view bytes, const PaletteVisitor& visit) {
     const PaletteFormatRow& row = rowOf(format);
     if (row.read == nullptr) {
         raiseFormatError(std::string(row.endings[0]) + " files are written only, not read");
     }
     if (row.text && bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-    return row.read(bytes);
+    try {
+        row.read(bytes, [&](const PaletteInFile& read) { visit(PrintablePalette(read)); });
+    } catch (FormatError& failure) {
+        failure.message = printableText(failure.message);
+        throw;
+    }
+}
+
+std::vector<Palette> readPalettes(PaletteFormat format, std::string_view bytes) {
+    std::vector<Palette> palettes;
+    visitPalettes(format, bytes,
+                  [&](const PaletteInFile& palette) { palettes.push_back(palette.palette()); });
+    return palettes;
 }
 
 std::string writePalette(PaletteFormat format, const Palette& palette) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/colour_table.h"
+#include "formats/palette_in_file.h"
 
 namespace krombix {
 
@@ -31,9 +32,10 @@ enum class PaletteFormat {
 // What the library knows of a format, one row each; the converter's usage lists the rows.
 struct PaletteFormatRow {
     PaletteFormat format;
-    std::array<std::string_view, 3> endings;               // in lower case, the first the usual one
-    std::string_view summary;                              // a few words for a list of formats
-    std::vector<Palette> (*read)(std::string_view bytes);  // none for a format written only
+    std::array<std::string_view, 3> endings;  // in lower case, the first the usual one
+    std::string_view summary;                 // a few words for a list of formats
+    // Hands each palette of a file to `visit`; none for a format written only.
+    void (*read)(std::string_view bytes, const PaletteVisitor& visit);
     std::string (*write)(const Palette& palette);
     // What writing loses beyond the name, which `holdsName` covers; none when nothing.
     std::vector<std::string> (*writingNotes)(const Palette& palette) = nullptr;
@@ -50,8 +52,10 @@ bool canRead(PaletteFormat format);
 bool holdsName(PaletteFormat format);
 
 // Every palette of a file, at least one; raises FormatError for input that the format does not
-// allow, saying where.
+// allow, saying where. Names, notes and messages are printable text.
 std::vector<Palette> readPalettes(PaletteFormat format, std::string_view bytes);
+// The same, one palette at a time, so that what is not wanted of a big file is not kept.
+void visitPalettes(PaletteFormat format, std::string_view bytes, const PaletteVisitor& visit);
 
 // The whole file that holds one palette.
 std::string writePalette(PaletteFormat format, const Palette& palette);

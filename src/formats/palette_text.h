@@ -21,7 +21,7 @@ std::string_view isOrAre(std::size_t count);
 // Says so in the notes when some colours were less than opaque: a table keeps no alpha.
 void noteAlphaDropped(Palette& palette, std::size_t translucentColours);
 
-// A palette's name as one line of text for a file's name field; `fallback` when it has none.
+// A palette's name as printable text for a file's name field; `fallback` when it has none.
 std::string oneLineName(std::string_view name, std::string_view fallback);
 
 }  // namespace krombix

@@ -30,7 +30,7 @@ TEST(CssProperties, ReadsColourPropertiesWhereverTheyStand) {
         "/* made\n by hand */\n@media screen {\n .dark, :root {\n  --a: #F00; color: red;\n"
         "  --b:#00ff0080 !important; --size: 4px;\n }\n}\n--c /* here */: #0a0b0c;\n"
         "--d: #1234");
-    EXPECT_EQ(palette.name, "made  by hand");
+    EXPECT_EQ(palette.name, "made by hand");
     EXPECT_EQ(palette.colours[0], (Rgb{255, 0, 0}));
     EXPECT_EQ(palette.colours[1], (Rgb{0, 255, 0}));
     EXPECT_EQ(palette.colours[2], (Rgb{10, 11, 12}));
