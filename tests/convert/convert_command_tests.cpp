@@ -292,6 +292,13 @@ TEST_F(ConvertCommand, ArgumentsThatNameNoConversionGetStatusTwo) {
     }
     EXPECT_EQ(run({"--help"}).exitStatus, 0);
     EXPECT_NE(run({"--help"}).standardOutput.find("Usage: krombix-convert"), std::string::npos);
+    // The usage lists every format of the library's table, each on a line of its own.
+    const std::string usage = run({"--help"}).standardOutput;
+    for (const PaletteFormatRow& row : paletteFormats()) {
+        EXPECT_NE(usage.find("\n  " + std::string(row.endings[0])), std::string::npos)
+            << row.endings[0];
+        EXPECT_NE(usage.find(std::string(row.summary) + "\n"), std::string::npos) << row.summary;
+    }
     EXPECT_EQ(run({"--version"}).standardOutput, "krombix-convert " KROMBIX_VERSION "\n");
 }
 
