@@ -87,8 +87,11 @@ std::string atLine(std::size_t index) {
 
 std::string quoted(std::string_view text) {
     constexpr std::size_t kLongest = 40;
-    if (text.size() <= kLongest) return "'" + std::string(text) + "'";
-    return "'" + std::string(text.substr(0, kLongest)) + "...'";
+    std::string out(1, '\'');
+    out.append(text.substr(0, kLongest));
+    if (text.size() > kLongest) out.append("...");
+    out.push_back('\'');
+    return out;
 }
 
 int parseComponent(std::string_view field, std::size_t lineIndex) {
