@@ -188,6 +188,10 @@ void visitPalettes(PaletteFormat format, std::string_view bytes, const PaletteVi
         raiseFormatError(std::string(row.endings[0]) + " files are written only, not read");
     }
     if (row.text && bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+    // Notepad's "Unicode": said as what it is rather than as a first line that reads as nothing.
+    if (row.text && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) {
+        raiseFormatError("UTF-16 text, which is not read: save the file as UTF-8");
+    }
     try {
         row.read(bytes, [&](const PaletteInFile& read) { visit(PrintablePalette(read)); });
     } catch (FormatError& failure) {

@@ -81,6 +81,8 @@ TEST(PaletteFormats, EachTextFormatSkipsAByteOrderMark) {
         const auto marked = readPalettes(row.format, "\xEF\xBB\xBF" + written);
         EXPECT_EQ(marked[0].colours, plain[0].colours);
         EXPECT_EQ(marked[0].name, plain[0].name);
+        EXPECT_EQ(testing::readingError(row.format, "\xFF\xFE" + written),
+                  "UTF-16 text, which is not read: save the file as UTF-8");
     }
 }
 
