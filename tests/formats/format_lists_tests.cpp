@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The lists of formats kept outside the library (the page's, the man page's) against its table,
-// so that a format added to the table is not left out of them.
+// The lists of formats kept outside the library (the page's, the man page's, the README's) against
+// its table, so that a format added to the table is not left out of them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,11 +50,13 @@ TEST(FormatLists, ThePageAddsAndDownloadsEveryFormatOfTheTable) {
     }
 }
 
-TEST(FormatLists, TheManPageDescribesEveryFormatOfTheTable) {
+TEST(FormatLists, TheManPageAndTheReadmeDescribeEveryFormatOfTheTable) {
     const std::string manual = fileBytes(kSource / "docs/krombix-convert.1");
+    const std::string readme = fileBytes(kSource / "README.md");
     for (const PaletteFormatRow& row : paletteFormats()) {
-        EXPECT_NE(manual.find(".B " + std::string(row.endings[0])), std::string::npos)
-            << row.endings[0];
+        const std::string ending(row.endings[0]);
+        EXPECT_NE(manual.find(".B " + ending), std::string::npos) << ending;
+        EXPECT_NE(readme.find("\n| `" + ending + "`"), std::string::npos) << ending;
     }
 }
 
