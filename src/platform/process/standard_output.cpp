@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/process/standard_output.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,12 +22,22 @@ void writeToStandardError(std::string_view bytes) noexcept {
     }
 }
 
+// A pipe that another program made non-blocking is waited on, not taken for a failure.
+void awaitRoom() noexcept {
+    pollfd room{STDOUT_FILENO, POLLOUT, 0};
+    ::poll(&room, 1, -1);
+}
+
 }  // namespace
 
 int writeToStandardOutput(std::string_view bytes) noexcept {
     while (!bytes.empty()) {
         const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno == EAGAIN) {
+            awaitRoom();
+            continue;
+        }
         if (written < 0) return errno;
         if (written == 0) return ENOSPC;
         bytes.remove_prefix(static_cast<std::size_t>(written));
