@@ -251,5 +251,27 @@ TEST_F(InPlaceRewrite, AFullDiskIsMetBeforeTheFirstByte) {
     EXPECT_TRUE(readBytes(otherName_) == kSaved);
 }
 
+// Its old bytes cannot be held, so no failure part-way could put them back.
+TEST_F(InPlaceRewrite, AFileThatMayBeWrittenButNotReadIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "becoming the user nobody needs root";
+    constexpr uid_t kNobody = 65534;
+    makeLinkedOldFile(kShortOld);
+    ASSERT_EQ(::chown(target_.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(target_.c_str(), 0200), 0);
+    ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(255);
+        ::_exit(testing::saveBlackPalette(target_));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 255) GTEST_SKIP() << "cannot become the user nobody here";
+    EXPECT_EQ(WEXITSTATUS(status), error::kPathFileAccessError);
+    expectOldFileWhole(kShortOld);
+}
+
 }  // namespace
 }  // namespace krombix
