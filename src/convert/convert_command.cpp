@@ -20,7 +20,7 @@ namespace krombix {
 
 namespace {
 
-constexpr std::string_view kProgram = "krombix-convert";
+constexpr std::string_view kProgram = kConvertProgram;
 
 constexpr std::string_view kUsageHead =
     R"(krombix-convert - palettes from and to other programs' files, by their names' endings
