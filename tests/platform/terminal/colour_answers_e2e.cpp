@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "pty_editor.h"
 
@@ -125,6 +127,42 @@ TEST(ColourAnswersOver, LeaveEscPToTheKeys) {
         EXPECT_EQ(run.exitStatus, 0);
         std::filesystem::remove_all(folder);
     }
+}
+
+// A slow link brings both answers after the query's time is up, each split for longer than a
+// key's sequence may take. They are swallowed whole wherever the editor is: the 0 in each would
+// open the zero-out question at the menu bar, and a prompt's entry would take their text.
+std::string lateAnswers() {
+    return std::string("\x1bP1$r0;38:2::1:2:3m") + kAnswerPause + "\x1b\\\x1b[?1;" + kAnswerPause +
+           "0c";
+}
+
+TEST(LateColourAnswers, LeaveTheMenuBarAsItIs) {
+    PtyScript script;
+    // Right once the answers are in: its highlight shows that they have been read.
+    script.steps = {{kTitle, lateAnswers() + "\x1b[C"}, {"GREEN", ""}};
+    const PtyRun run = runEditorOnPty({}, {}, milliseconds(0), script);
+    EXPECT_EQ(run.output.find("ZEROING"), std::string::npos) << "a 0 of an answer was a key";
+    EXPECT_EQ(run.exitStatus, 0);
+}
+
+TEST(LateColourAnswers, LeaveAPromptsEntryEmpty) {
+    char folder[] = "/tmp/krombix-answers.XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    PtyScript script;
+    script.folder = folder;
+    const std::string psave = "\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\r";
+    script.steps = {{kTitle, psave}, {"as?", lateAnswers() + "ab.map\r"}};
+    // The save's tones load SDL's audio libraries, which keep what they allocate.
+    const PtyRun run =
+        runEditorOnPty({{"ASAN_OPTIONS", "detect_leaks=0"}}, {}, milliseconds(0), script);
+    std::vector<std::string> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        saved.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(saved, std::vector<std::string>{"ab.map"});
+    EXPECT_EQ(run.exitStatus, 0);
+    std::filesystem::remove_all(folder);
 }
 
 // A terminal that reads but never answers: once the query's time is up, the editor sleeps until
