@@ -492,7 +492,7 @@ save_signal() {
     wait_until "psave to be highlighted" cells_equal 14 54 "PSAVE" || return
     tmx send-keys -t e2e Enter
     wait_until "the file name question" screen_contains "name of MAP file to save as?" || return
-    tmx send-keys -t e2e -l "$target"
+    tmx send-keys -t e2e -l "../maps/saved.map"  # from $work/files, the same length everywhere
     tmx send-keys -t e2e Enter
     if [ -n "$in_place" ]; then
         wait_until "the save to open its file" editor_has_open "$target" || return
@@ -621,9 +621,9 @@ save_a_palette() {
     wait_until "psave to be highlighted" cells_equal 14 54 "PSAVE" || return
     tmx send-keys -t e2e Enter
     sleep 0.3
-    tmx send-keys -t e2e -l "$work/tones.map"
+    tmx send-keys -t e2e -l "tones.map"
     tmx send-keys -t e2e Enter
-    wait_until "the saved file" test -s "$work/tones.map" || return
+    wait_until "the saved file" test -s "$work/files/tones.map" || return
     sleep 1.5  # nine tones of a tick each, about half a second
 }
 
