@@ -17,6 +17,7 @@
 #include "services/failure.h"
 #include "state/palette_store.h"
 #include "support/scenario.h"
+#include "support/shared_collections.h"
 
 namespace krombix {
 namespace {
@@ -357,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(Shards, MalformedMaps, ::testing::Range(0u, 5u));
 // (the working table) and, after reset, saved again (the loaded copy).
 TEST(SharedMaps, EachLoadsWholeOrFailsAndBothTablesSaveBackAsTheRulesGive) {
     const std::filesystem::path maps = KROMBIX_SHARED_MAPS;
-    if (!std::filesystem::is_directory(maps)) GTEST_SKIP() << "no folder " << maps;
+    KROMBIX_NEEDS_COLLECTION(maps);
     TemporaryFolder folder;
     testing::InFolder inFolder(folder);
     int files = 0;

@@ -6,6 +6,7 @@
 
 #include "state/palette_store.h"
 #include "support/scenario.h"
+#include "support/shared_collections.h"
 
 namespace krombix::testing {
 namespace {
@@ -105,10 +106,7 @@ TEST(MapFiles, AFileOfThreeHundredLinesLoadsItsFirst256) {
 
 TEST(MapFiles, EveryRealMapLoadsTheFirstThreeNumbersOfEachLine) {
     std::filesystem::path maps = KROMBIX_SHARED_MAPS;
-    if (!std::filesystem::is_directory(maps)) {
-        GTEST_SKIP() << "no real MAP files at " << maps
-                     << ": the collection is not on this machine";
-    }
+    KROMBIX_NEEDS_COLLECTION(maps);
     int checked = 0;
     for (const auto& file : std::filesystem::directory_iterator(maps)) {
         if (file.path().extension() != ".map") continue;

@@ -7,6 +7,7 @@
 
 #include "formats/palette_formats.h"
 #include "palette_fixtures.h"
+#include "support/shared_collections.h"
 
 namespace krombix {
 namespace {
@@ -63,9 +64,7 @@ TEST(RealFiles, All701FlamePalettesReadUnderTheirNames) {
 }
 
 TEST(RealFiles, TheCollectionsGradientsRead) {
-    if (!fs::is_directory(kSharedFormats)) {
-        GTEST_SKIP() << "no gradient files at " << kSharedFormats << ": the collection is not here";
-    }
+    KROMBIX_NEEDS_COLLECTION(kSharedFormats);
     EXPECT_EQ(readEvery(kSharedFormats, ".ggr"), 3);
     for (const char* file : {"blatte1.ugr", "blatte2.ugr"}) {
         SCOPED_TRACE(file);
