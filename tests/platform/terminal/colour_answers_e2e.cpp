@@ -117,9 +117,7 @@ TEST(ColourAnswersOver, LeaveEscPToTheKeys) {
         // The end of "name of MAP file to save as?", whose words are drawn one by one.
         script.steps = {{"", psave}, {"as?", "\x1bPab.map\r"}};
         // Past the query's time, so that a silent terminal's query is over too.
-        // The save's tones load SDL's audio libraries, which keep what they allocate.
-        const PtyRun run = runEditorOnPty({{"ASAN_OPTIONS", "detect_leaks=0"}}, answers,
-                                          milliseconds(600), script);
+        const PtyRun run = runEditorOnPty({}, answers, milliseconds(600), script);
         const std::string saved = std::string(folder) + "/ab.map";
         EXPECT_EQ(::access(saved.c_str(), F_OK), 0)
             << "the name was swallowed; answers "
@@ -153,9 +151,7 @@ TEST(LateColourAnswers, LeaveAPromptsEntryEmpty) {
     script.folder = folder;
     const std::string psave = "\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\r";
     script.steps = {{kTitle, psave}, {"as?", lateAnswers() + "ab.map\r"}};
-    // The save's tones load SDL's audio libraries, which keep what they allocate.
-    const PtyRun run =
-        runEditorOnPty({{"ASAN_OPTIONS", "detect_leaks=0"}}, {}, milliseconds(0), script);
+    const PtyRun run = runEditorOnPty({}, {}, milliseconds(0), script);
     std::vector<std::string> saved;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         saved.push_back(entry.path().filename().string());
