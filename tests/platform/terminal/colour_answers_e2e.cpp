@@ -101,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         Terminal{"Silent", {}, {"", ""}, true, false, true},
         Terminal{"ColorTermTrueColor", {{"COLORTERM", "truecolor"}}, {"", ""}, false, true, false},
         Terminal{"DirectTerm", {{"TERM", "xterm-direct"}}, {"", ""}, false, true, false},
-        Terminal{"LinuxConsole", {{"TERM", "linux"}}, {"", ""}, false, false, false}),
-    [](const ::testing::TestParamInfo<Terminal>& info) { return std::string(info.param.name); });
+        Terminal{"LinuxConsole", {{"TERM", "linux"}}, {"", ""}, false, false, false}));
 
 // Once the query is answered or its time is up, ESC P typed in line entry is Alt+P, and the
 // name typed after it at once is kept, not swallowed as the rest of an answer.

@@ -28,6 +28,11 @@ struct SequenceCase {
     Key key;
 };
 
+// The bytes name the test, escaped.
+void PrintTo(const SequenceCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(std::string(c.bytes));
+}
+
 class SequenceTest : public ::testing::TestWithParam<SequenceCase> {};
 
 TEST_P(SequenceTest, GivesItsPcKey) {
