@@ -8,6 +8,7 @@
 
 #include "formats/paint_net_palette.h"
 #include "palette_fixtures.h"
+#include "support/shared_collections.h"
 
 namespace krombix {
 namespace {
@@ -110,9 +111,7 @@ TEST(PaletteFormats, WritingSaysWhatTheFileDoesNotHold) {
 
 TEST(PaletteFormats, RealMapFilesSurviveEveryFormatAndBack) {
     const std::filesystem::path maps = KROMBIX_SHARED_MAPS;
-    if (!std::filesystem::is_directory(maps)) {
-        GTEST_SKIP() << "no real MAP files at " << maps << ": the collection is not here";
-    }
+    KROMBIX_NEEDS_COLLECTION(maps);
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(maps)) {
         if (entry.path().extension() != ".map") continue;

@@ -10,6 +10,7 @@
 #include "formats/palette_formats.h"
 #include "gimp_gradient_reference.h"
 #include "palette_fixtures.h"
+#include "support/shared_collections.h"
 
 namespace krombix {
 namespace {
@@ -119,9 +120,7 @@ TEST(RealFiles, All701FlamePalettesReadUnderTheirNames) {
 }
 
 TEST(RealFiles, TheCollectionsGradientsRead) {
-    if (!fs::is_directory(kSharedFormats)) {
-        GTEST_SKIP() << "no gradient files at " << kSharedFormats << ": the collection is not here";
-    }
+    KROMBIX_NEEDS_COLLECTION(kSharedFormats);
     EXPECT_EQ(readEvery(kSharedFormats, ".ggr"), 3);
     for (const char* file : {"blatte1.ugr", "blatte2.ugr"}) {
         SCOPED_TRACE(file);

@@ -12,7 +12,7 @@ import {after, test} from 'node:test';
 
 import * as web from './harness.js';
 
-const needs = await web.requirements();
+const needs = await web.requirements({maps: true});
 const converter = process.env.KROMBIX_CONVERT;
 const server = await web.serveSite(needs.site);
 const browser = await web.startBrowser(needs.puppeteer, needs.chromium);
