@@ -94,10 +94,12 @@ class Folder {
     for (const [path, entry] of records) {
       const file = earlierFile(path, entry);
       if (!file) continue;
-      const name = file.bytes ? this.loadableName(file.name.normalize('NFC')) : null;
       if (!file.bytes) {
         skipped.push(`${file.name}: ${file.skipped}`);
-      } else if (taken.has(name)) {
+        continue;
+      }
+      const name = this.loadableName(file.name.normalize('NFC'));
+      if (taken.has(name)) {
         skipped.push(`${file.name}: another file comes in as ${name}`);
       } else {
         taken.set(name, file.bytes);
@@ -199,9 +201,8 @@ class Folder {
   }
 
   // The browser closed the folder's storage under the page (its site data cleared): the strip
-  // shows at once what it still keeps.
-  // While the browser is still clearing, the storage cannot be opened: the page looks again a
-  // little later, and then a little later still.
+  // shows at once what it still keeps. While the browser is still clearing, the storage cannot
+  // be opened: the page looks again a little later, and then a little later still.
   takeLoss() {
     if (!this.takingLoss) {
       this.takingLoss = this.lookAgainAfterLoss().finally(() => (this.takingLoss = null));
