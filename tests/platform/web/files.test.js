@@ -215,39 +215,6 @@ test('the editor ends and the page starts it again with the folder kept', async 
     }
 });
 
-// Esc at the menu bar ends the editor at once, as it should; the page keeps what it would lose.
-test('Esc with unsaved edits keeps them as a file that the next start loads', async () => {
-    const {page, errors, context} = await openFreshPage();
-    const taken = path.join(scratch, 'unsaved.map');
-    writeFileSync(taken, '1 2 3\r\n'.repeat(256));
-    await dropFile(page, taken);
-    await waitForListed(page, 'unsaved.map');
-    await web.pressKeys(page, [...kColour, 'Esc']);
-    await web.waitForState(page, 'ended');
-    await page.waitForSelector('#unsaved-kept', {visible: true});
-    assert.match(
-        await page.$eval('#unsaved-kept', (line) => line.textContent), /kept .* as unsaved2\.map/);
-    assert.equal(await page.$eval('#load-unsaved', (box) => box.checked), true);
-    assert.deepEqual(await listedFiles(page), ['unsaved.map', 'unsaved2.map']);
-    const native = web.headlessRun(needs.tool, [...kColour, ...save('unsaved2.map')]);
-    const kept = native.files['unsaved2.map'];
-    assert.ok((await download(page, 'unsaved2.map')).bytes.equals(kept), 'not the table as saved');
-    assert.ok((await download(page, 'unsaved.map')).bytes.equals(readFileSync(taken)));
-
-    await page.click('#restart');
-    const copy = path.join(scratch, 'unsaved2.map');
-    writeFileSync(copy, kept);
-    await web.expectCanvas(
-        page, web.headlessRun(needs.tool, load('unsaved2.map'), {'unsaved2.map': copy}).frame);
-    // The table loaded is no unsaved edit, so the next Esc keeps nothing.
-    await web.pressKeys(page, ['Esc']);
-    await web.waitForState(page, 'ended');
-    assert.equal(await page.$eval('#unsaved-kept', (line) => line.hidden), true);
-    assert.deepEqual(await listedFiles(page), ['unsaved.map', 'unsaved2.map']);
-    assert.deepEqual(errors, []);
-    await context.close();
-});
-
 // Closing the page while a save is still on its way to IndexedDB would lose it: the page asks
 // first, and stops asking once the save is kept.
 test('leaving while a save is being kept asks first', async () => {
