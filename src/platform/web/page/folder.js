@@ -3,7 +3,8 @@
 // browser's storage (folder_store.js), which every change reaches before it counts as done. Tabs
 // of the page tell each other what they changed. The strip lists the files, copies files in from
 // the user's disk and gives each back as a download made when it is clicked.
-import {earlierFile, FolderStore, isFileName, kKept, kNoRoom, kTaken} from './folder_store.js';
+import {earlierFile, readEarlierFolder} from './earlier_folder.js';
+import {FolderStore, isFileName, kKept, kNoRoom, kTaken} from './folder_store.js';
 
 const kPath = '/krombix';
 // A file from the store is written here first and then renamed into the folder, so that a load
@@ -87,7 +88,8 @@ class Folder {
   // earlier builds' folder come in, those that can, and the strip says which could not.
   async runtimeReady() {
     await this.opened;
-    const records = await this.store.earlierRecords();
+    if (await this.store.earlierFolderMoved()) return;
+    const records = await readEarlierFolder();
     if (!records) return;
     const taken = new Map();
     const skipped = [];

@@ -14,16 +14,6 @@ const kNotes = 'notes';
 const kEarlierMoved = 'earlier folder moved';
 // Version 2 added the notes.
 const kVersion = 2;
-// Where earlier builds of the page kept the folder (emscripten's IDBFS): read once, into a new
-// folder, so that no file of theirs is lost.
-const kEarlierDatabase = '/krombix';
-const kEarlierFiles = 'FILE_DATA';
-const kEarlierFolder = '/krombix/';
-const kTemporary = /^\.krombix-\d+-[0-9a-f]{16}\.tmp$/;
-
-function isRegularFile(mode) {
-  return (mode & 0o170000) === 0o100000;
-}
 
 export class FolderStore {
   constructor(name) {
@@ -184,21 +174,16 @@ export class FolderStore {
     return outcome === kKept && taken ? kTaken : outcome;
   }
 
-  // The records of the earlier builds' folder, as [path, entry] each, while they are still to be
-  // moved into this one; null when there are none to move or they cannot be read.
-  async earlierRecords() {
-    if (!indexedDB.databases) return null;
+  // Whether the files of the earlier builds' folder have been moved in; true too when the
+  // storage cannot tell, so that nothing is moved into a folder that cannot be read.
+  async earlierFolderMoved() {
     const db = await this.database();
-    if (!db) return null;
+    if (!db) return true;
     try {
       const [moved] = await this.readNotes([kEarlierMoved]);
-      if (moved) return null;
-      const known = await indexedDB.databases();
-      if (!known.some((database) => database.name === kEarlierDatabase)) return null;
-      return await readEarlierRecords();
+      return moved === true;
     } catch (error) {
-      console.warn('KROMBIX: the files of the earlier folder could not be read', error);
-      return null;
+      return true;
     }
   }
 
@@ -262,53 +247,8 @@ function sameBytes(a, b) {
   return true;
 }
 
-// Every record of the earlier builds' folder, read whole and left as it was.
-async function readEarlierRecords() {
-  const earlier = await new Promise((resolve, reject) => {
-    const request = indexedDB.open(kEarlierDatabase);
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => reject(request.error);
-  });
-  try {
-    if (!earlier.objectStoreNames.contains(kEarlierFiles)) return [];
-    return await new Promise((resolve, reject) => {
-      const files = earlier.transaction(kEarlierFiles, 'readonly').objectStore(kEarlierFiles);
-      const keys = files.getAllKeys();
-      const values = files.getAll();
-      values.onsuccess = () => resolve(keys.result.map((key, i) => [key, values.result[i]]));
-      values.onerror = () => reject(values.error);
-    });
-  } finally {
-    earlier.close();
-  }
-}
-
-// What a record of the earlier folder is: a file of the folder to move ({name, bytes}), one to
-// leave out with the reason said ({name, skipped}), or nothing of the folder's files at all.
-export function earlierFile(path, entry) {
-  if (typeof path !== 'string' || !path.startsWith(kEarlierFolder)) return null;
-  const name = path.slice(kEarlierFolder.length);
-  if (kTemporary.test(name)) return null;
-  if (!entry || typeof entry !== 'object' || !isRegularFile(entry.mode)) return null;
-  if (!isFileName(name)) return {name, skipped: 'its name cannot be a file\'s in the folder'};
-  const bytes = bytesOf(entry.contents);
-  if (!bytes) return {name, skipped: 'it holds no file\'s bytes'};
-  return {name, bytes};
-}
-
 // One name of the folder, as the system beneath can hold it.
 export function isFileName(name) {
   return typeof name === 'string' && name !== '' && name !== '.' && name !== '..' &&
       !name.includes('/') && !name.includes('\0');
-}
-
-// A copy of what a record holds when it is bytes (as IDBFS keeps them); null for anything else.
-export function bytesOf(contents) {
-  if (contents instanceof Uint8Array) return new Uint8Array(contents);
-  if (contents instanceof ArrayBuffer) return new Uint8Array(contents.slice(0));
-  if (ArrayBuffer.isView(contents)) {
-    return new Uint8Array(contents.buffer.slice(
-        contents.byteOffset, contents.byteOffset + contents.byteLength));
-  }
-  return null;
 }
