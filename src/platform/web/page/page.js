@@ -62,7 +62,7 @@ const page = {
     if (atMenuBar && this.loadOnStart !== null) {
       const name = this.loadOnStart;
       this.loadOnStart = null;
-      // Once the program waits: its keys cannot go in while it draws.
+      // From outside the program's drawing, once it waits for keys.
       setTimeout(() => this.loadFile(name), 0);
     }
   },
@@ -96,7 +96,9 @@ const page = {
       this.restart = async () => {
         this.restart = null;
         const kept = await keeping;
-        this.loadOnStart = kept !== null && loadsUnsavedTable() ? kept : null;
+        // Removed from the strip meanwhile, it is no longer there to load.
+        const there = kept !== null && this.folder.items.has(kept);
+        this.loadOnStart = there && loadsUnsavedTable() ? kept : null;
         byId('ended').hidden = true;
         this.state = 'loading';
         byId('screen').focus();
