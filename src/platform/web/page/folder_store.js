@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The folder's files in IndexedDB: one record per file, its bytes under its name. Every change is
-// one transaction, and it counts only once the transaction has completed.
+// The folder's files in IndexedDB: one record per file, its bytes under its name, and beside them
+// what the folder notes of itself. Every change is one transaction, and it counts only once the
+// transaction has completed.
 
 export const kKept = 0;
 export const kNoRoom = 1;
