@@ -56,6 +56,9 @@ public:
     // The path that a file to be read by `path` is opened under; a file system whose names
     // are looked up loosely gives another.
     virtual std::string pathForReading(const std::string& path) { return path; }
+    // The path that a file to be written by `path` is made or replaced under; such a file system
+    // writes back to the file that the same name last read.
+    virtual std::string pathForWriting(const std::string& path) { return path; }
 };
 
 // The real file system. Tests derive from it and override the calls they want to fail.

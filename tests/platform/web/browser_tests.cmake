@@ -5,7 +5,7 @@
 set(KROMBIX_WEB_SITE "${PROJECT_SOURCE_DIR}/build/web/site" CACHE PATH
     "The site folder of the web preset's build, which the browser tests serve")
 
-foreach(script screen files folder page touch offline palette load_buttons)
+foreach(script screen files folder kept page touch offline palette load_buttons)
     add_test(NAME web_${script}
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/run_node.sh
                      ${CMAKE_CURRENT_LIST_DIR}/${script}.test.js)

@@ -410,7 +410,7 @@ export function median(values) {
 
 // The page's working folder, as its strip lists it.
 export async function listedFiles(page) {
-    return page.$$eval('#files li', (items) => items.map((item) => item.dataset.name));
+    return page.$$eval('#files li[data-name]', (items) => items.map((item) => item.dataset.name));
 }
 
 // Looked for by a timer, not by animation frames, which a tab in the background does not get.

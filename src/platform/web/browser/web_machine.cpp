@@ -8,6 +8,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/web/browser_keys.h"
@@ -91,6 +92,7 @@ public:
     }
 
     void finish(const ScreenImage& screen) override {
+        if (lastLook_) lastLook_();
         frame_.forget();
         present(screen, Damage{});
         flushOutput();
@@ -164,6 +166,8 @@ public:
         running_ = true;
     }
 
+    void whenEnding(std::function<void()> lastLook) override { lastLook_ = std::move(lastLook); }
+
     bool takeKeyEvent(std::string_view key, std::string_view code, unsigned modifiers,
                       double timeStamp) {
         if (!running_) return false;
@@ -228,6 +232,7 @@ private:
     std::string output_;
     ScreenReader readScreen_;
     ScreenReading reading_;
+    std::function<void()> lastLook_;
     bool running_ = true;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "machine/machine.h"
@@ -17,6 +18,8 @@ public:
 
     // Waits, returning to the browser, until the page asks for the program to start again.
     virtual void waitForRestart() = 0;
+    // Runs `lastLook` as each run of the program ends, while its state is still there.
+    virtual void whenEnding(std::function<void()> lastLook) = 0;
 };
 
 }  // namespace krombix
