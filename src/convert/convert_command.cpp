@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "convert/convert_command.h"
 
+#include <algorithm>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "convert/input_file.h"
+#include "convert/palette_choice.h"
 #include "formats/palette_formats.h"
+#include "formats/palette_names.h"
 #include "services/failure.h"
 #include "services/file_writer.h"
 #include "services/temporary_files.h"
@@ -15,9 +20,9 @@ namespace krombix {
 
 namespace {
 
-constexpr std::string_view kProgram = "krombix-convert";
+constexpr std::string_view kProgram = kConvertProgram;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kUsageHead =
     R"(krombix-convert - palettes from and to other programs' files, by their names' endings
 
 Usage: krombix-convert [--palette NAME] IN OUT   convert IN into OUT
@@ -25,18 +30,30 @@ Usage: krombix-convert [--palette NAME] IN OUT   convert IN into OUT
        krombix-convert --help | --version
 
 Formats:
-  .map                    MAP file, 256 lines of R G B (the editor's pload and psave)
-  .gpl                    GIMP palette
-  .ggr                    GIMP gradient (read: sampled at 256 points)
-  .ugr                    Ultra Fractal gradients (read: sampled; one palette each)
-  .xml, .flame, .flam3    flame palettes (one palette each)
-  .act                    Adobe colour table
-  .pal                    JASC palette
-  .png                    a 256 x 16 picture of the palette (written only)
+)";
 
-A file of several palettes needs --palette NAME. Status: 0 converted, 1 bad input
+constexpr std::string_view kUsageTail = R"(
+A file of several palettes needs --palette NAME, a name as --list gives it, or
+--palette '#N' for its Nth palette. Status: 0 converted, 1 bad input
 (one line on standard error, no output file), 2 bad arguments.
 )";
+
+// One line a format, its endings in a column of their own.
+std::string usage() {
+    constexpr std::size_t kEndingsColumn = 24;
+    std::string text(kUsageHead);
+    for (const PaletteFormatRow& row : paletteFormats()) {
+        std::string endings;
+        for (std::string_view ending : row.endings) {
+            if (ending.empty()) continue;
+            if (!endings.empty()) endings += ", ";
+            endings += ending;
+        }
+        endings.resize(std::max(endings.size() + 1, kEndingsColumn), ' ');
+        text += "  " + endings + std::string(row.summary) + "\n";
+    }
+    return text + std::string(kUsageTail);
+}
 
 struct Request {
     bool list = false;
@@ -44,23 +61,37 @@ struct Request {
     std::vector<std::string> files;
 };
 
+// One line on standard error, whatever the names in it hold.
+std::string messageLine(const std::string& text) {
+    return std::string(kProgram) + ": " + printableText(text) + "\n";
+}
+
 ConvertReply usageError(const std::string& why) {
-    return {{},
-            std::string(kProgram) + ": " + why + " (see krombix-convert --help)\n",
-            kBadUsageStatus};
+    return {{}, messageLine(why + " (see krombix-convert --help)"), kBadUsageStatus};
 }
 
 ConvertReply inputError(const std::string& file, const std::string& why) {
-    return {{}, std::string(kProgram) + ": " + file + ": " + why + "\n", kBadInputStatus};
+    return {{}, messageLine(file + ": " + why), kBadInputStatus};
 }
 
 // The name a palette goes by: its own, else its file's name without folder and ending.
-std::string nameOf(const Palette& palette, const std::string& file) {
-    if (!palette.name.empty()) return palette.name;
+std::string nameOf(const std::string& name, const std::string& file) {
+    if (!name.empty()) return name;
     std::string base = file.substr(file.find_last_of('/') + 1);
     const std::size_t dot = base.find_last_of('.');
     if (dot != std::string::npos && dot > 0) base.resize(dot);
-    return base;
+    return printableText(base);
+}
+
+// Reads the file and hands each palette on with its name and the name it is listed under.
+template <typename Take>
+void visitNamedPalettes(PaletteFormat format, const std::string& bytes, const std::string& file,
+                        Take take) {
+    PaletteNamer namer;
+    visitPalettes(format, bytes, [&](const PaletteInFile& palette) {
+        const std::string own = nameOf(palette.name(), file);
+        take(palette, own, namer.nameNext(own));
+    });
 }
 
 std::optional<PaletteFormat> readableFormat(const std::string& file, std::string& why) {
@@ -72,21 +103,6 @@ std::optional<PaletteFormat> readableFormat(const std::string& file, std::string
         return std::nullopt;
     }
     return format;
-}
-
-const Palette* choosePalette(const std::vector<Palette>& palettes, const Request& request,
-                             const std::string& file, std::string& why) {
-    if (!request.paletteName) {
-        if (palettes.size() == 1) return &palettes.front();
-        why = "holds " + std::to_string(palettes.size()) +
-              " palettes: choose one with --palette NAME (see --list)";
-        return nullptr;
-    }
-    for (const Palette& palette : palettes) {
-        if (nameOf(palette, file) == *request.paletteName) return &palette;
-    }
-    why = "holds no palette named '" + *request.paletteName + "' (see --list)";
-    return nullptr;
 }
 
 // Writes all of `bytes` or nothing: the file it replaces stays as it was on any failure.
@@ -107,10 +123,10 @@ std::optional<std::string> writeOutput(FileSystem& fileSystem, const std::string
     return std::nullopt;
 }
 
-std::string notesOf(const Palette& palette, const std::string& file) {
+std::string notesOf(const std::vector<std::string>& notes, const std::string& file) {
     std::string text;
-    for (const std::string& note : palette.notes) {
-        text += std::string(kProgram) + ": " + file + ": " + note + "\n";
+    for (const std::string& note : notes) {
+        text += messageLine(file + ": " + note);
     }
     return text;
 }
@@ -120,13 +136,17 @@ ConvertReply listPalettes(FileSystem& fileSystem, const std::string& file) {
     const auto format = readableFormat(file, why);
     if (!format) return usageError(why);
     try {
-        const auto palettes = readPalettes(*format, readInputFile(fileSystem, file));
         ConvertReply reply;
-        for (const Palette& palette : palettes)
-            reply.standardOutput += nameOf(palette, file) + "\n";
+        visitNamedPalettes(
+            *format, readInputFile(fileSystem, file), file,
+            [&](const PaletteInFile&, const std::string&, const std::string& listed) {
+                reply.standardOutput += listed + '\n';
+            });
         return reply;
     } catch (const FormatError& failure) {
         return inputError(file, failure.message);
+    } catch (const std::bad_alloc&) {
+        return inputError(file, "out of memory");
     }
 }
 
@@ -138,20 +158,30 @@ ConvertReply convert(FileSystem& fileSystem, const Request& request) {
     if (!inFormat) return usageError(why);
     const auto outFormat = formatOfFileName(out);
     if (!outFormat) return usageError(out + ": its ending names no palette format");
-    std::vector<Palette> palettes;
+    PaletteChoice choice(request.paletteName);
+    std::optional<Palette> chosen;
     try {
-        palettes = readPalettes(*inFormat, readInputFile(fileSystem, in));
+        visitNamedPalettes(
+            *inFormat, readInputFile(fileSystem, in), in,
+            [&](const PaletteInFile& palette, const std::string& own, const std::string& listed) {
+                choice.consider(palette, own, listed);
+            });
+        chosen = choice.chosen(why);
     } catch (const FormatError& failure) {
         return inputError(in, failure.message);
+    } catch (const std::bad_alloc&) {
+        return inputError(in, "out of memory");
     }
-    const Palette* chosen = choosePalette(palettes, request, in, why);
-    if (chosen == nullptr) return inputError(in, why);
+    if (!chosen) return inputError(in, why);
     Palette palette = *chosen;
-    palette.name = nameOf(palette, in);
+    // A format without names needs none, and loses none that the file did not hold.
+    if (holdsName(*outFormat)) palette.name = nameOf(palette.name, in);
     if (const auto failed = writeOutput(fileSystem, out, writePalette(*outFormat, palette))) {
         return inputError(out, *failed);
     }
-    return {{}, notesOf(*chosen, in), kConvertedStatus};
+    return {{},
+            notesOf(chosen->notes, in) + notesOf(writingNotes(*outFormat, palette), out),
+            kConvertedStatus};
 }
 
 std::optional<Request> parseRequest(std::span<const char* const> arguments, std::string& why) {
@@ -188,11 +218,9 @@ std::optional<Request> parseRequest(std::span<const char* const> arguments, std:
     return request;
 }
 
-}  // namespace
-
-ConvertReply runConvert(std::span<const char* const> arguments, FileSystem& fileSystem) {
+ConvertReply answer(std::span<const char* const> arguments, FileSystem& fileSystem) {
     if (arguments.size() == 1 && std::string_view(arguments[0]) == "--help") {
-        return {std::string(kUsage), {}, kConvertedStatus};
+        return {usage(), {}, kConvertedStatus};
     }
     if (arguments.size() == 1 && std::string_view(arguments[0]) == "--version") {
         return {std::string(kProgram) + " " KROMBIX_VERSION "\n", {}, kConvertedStatus};
@@ -202,6 +230,21 @@ ConvertReply runConvert(std::span<const char* const> arguments, FileSystem& file
     if (!request) return usageError(why);
     if (request->list) return listPalettes(fileSystem, request->files[0]);
     return convert(fileSystem, *request);
+}
+
+}  // namespace
+
+ConvertReply runConvert(std::span<const char* const> arguments, FileSystem& fileSystem) {
+    // Whatever fails is one line and status 1, never an exception out of main.
+    try {
+        return answer(arguments, fileSystem);
+    } catch (const std::bad_alloc&) {
+        return {{}, messageLine("out of memory"), kBadInputStatus};
+    } catch (const Failure& failure) {
+        return {{}, messageLine(std::string(failureMessage(failure.number))), kBadInputStatus};
+    } catch (const std::exception& failure) {
+        return {{}, messageLine(failure.what()), kBadInputStatus};
+    }
 }
 
 }  // namespace krombix

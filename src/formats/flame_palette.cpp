@@ -68,6 +68,15 @@ ColourTable coloursFrom(const std::string& digits, std::size_t count, std::size_
     return colours;
 }
 
+// How many of an RGBA palette's entries have an alpha below ff.
+std::size_t translucentEntries(const std::string& digits) {
+    std::size_t translucent = 0;
+    for (std::size_t at = 6; at + 1 < digits.size(); at += 8) {
+        if (hexDigit(digits[at]) * 16 + hexDigit(digits[at + 1]) < 255) ++translucent;
+    }
+    return translucent;
+}
+
 std::string attribute(const XmlTag& tag, const std::string& name) {
     const auto found = tag.attributes.find(name);
     return found == tag.attributes.end() ? std::string() : found->second;
@@ -113,6 +122,7 @@ Palette flamePalette(const XmlTag& tag, std::string_view text, const std::string
     palette.name = flameName.empty() ? "palette " + std::to_string(number) : flameName;
     palette.colours = coloursFrom(digits, count, width, 0, tag.line);
     notePaletteSize(palette, count);
+    if (width == 8) noteAlphaDropped(palette, translucentEntries(digits));
     return palette;
 }
 
@@ -141,8 +151,8 @@ std::string escaped(std::string_view text) {
 
 }  // namespace
 
-std::vector<Palette> readFlamePalettes(std::string_view bytes) {
-    std::vector<Palette> palettes;
+void visitFlamePalettes(std::string_view bytes, const PaletteVisitor& visit) {
+    std::size_t palettes = 0;
     XmlTags tags(bytes);
     std::string flameName;
     while (const auto tag = tags.next()) {
@@ -152,16 +162,23 @@ std::vector<Palette> readFlamePalettes(std::string_view bytes) {
             flameName.clear();
         } else if (tag->name == "palette" && !tag->closing) {
             if (tag->attributes.contains("data")) {
-                palettes.push_back(libraryPalette(*tag));
+                visit(PaletteAsRead(libraryPalette(*tag)));
             } else if (!tag->empty) {
                 const std::string_view text = tags.textUntilClosing("palette");
-                palettes.push_back(flamePalette(*tag, text, flameName, palettes.size() + 1));
+                visit(PaletteAsRead(flamePalette(*tag, text, flameName, palettes + 1)));
             } else {
                 raiseFormatError(atLine(tag->line) + "a palette without its colours");
             }
+            ++palettes;
         }
     }
-    if (palettes.empty()) raiseFormatError("the file holds no palette");
+    if (palettes == 0) raiseFormatError("the file holds no palette");
+}
+
+std::vector<Palette> readFlamePalettes(std::string_view bytes) {
+    std::vector<Palette> palettes;
+    visitFlamePalettes(
+        bytes, [&](const PaletteInFile& palette) { palettes.push_back(palette.palette()); });
     return palettes;
 }
 

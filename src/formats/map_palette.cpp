@@ -2,14 +2,17 @@
 #include "formats/map_palette.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
+#include "formats/palette_text.h"
 #include "formats/text_fields.h"
 #include "services/failure.h"
 #include "services/file_system.h"
 #include "services/line_reader.h"
 #include "services/map_line.h"
+#include "services/map_lines.h"
 #include "services/memory_file.h"
 
 namespace krombix {
@@ -43,10 +46,13 @@ Palette readMapPalette(std::string_view bytes) {
     LineReader reader(file, kNoDescriptor);
     Palette palette;
     int clamped = 0;
+    int commented = 0;
     for (std::size_t entry = 0; entry < kTableSize; ++entry) {
         std::int16_t red = 0, green = 0, blue = 0;
         try {
-            parseMapLine(reader.readLine(), red, green, blue);
+            const std::string line = reader.readLine();
+            parseMapLine(line, red, green, blue);
+            if (splitFields(line).size() > 3) ++commented;
         } catch (const Failure& failure) {
             if (failure.number == error::kInputPastEndOfFile) {
                 raiseFormatError("the file ends after " + std::to_string(entry) +
@@ -61,19 +67,21 @@ Palette readMapPalette(std::string_view bytes) {
         palette.notes.push_back(std::to_string(clamped) +
                                 " components outside 0..255 were clamped into it");
     }
+    if (commented > 0) {
+        palette.notes.push_back("the comments of " + counted(commented, "line", "lines") +
+                                " are not kept");
+    }
     return palette;
 }
 
 std::string writeMapPalette(const Palette& palette) {
-    std::string text(palette.colours.size() * (kLongestMapLine + 2), '\0');
-    char* end = text.data();
-    for (const Rgb& colour : palette.colours) {
-        end = writeMapLine(end, colour.red, colour.green, colour.blue);
-        *end++ = '\r';
-        *end++ = '\n';
+    std::array<std::int16_t, kMapEntries> red{}, green{}, blue{};
+    for (std::size_t i = 0; i < kMapEntries; ++i) {
+        red[i] = palette.colours[i].red;
+        green[i] = palette.colours[i].green;
+        blue[i] = palette.colours[i].blue;
     }
-    text.resize(static_cast<std::size_t>(end - text.data()));
-    return text;
+    return MapLines(red, green, blue).text();
 }
 
 }  // namespace krombix

@@ -87,7 +87,7 @@ void TextFiles::openForReading(int number, std::string_view name) {
 }
 
 void TextFiles::openForWriting(int number, std::string_view name) {
-    const std::string path = toSystemPath(name);
+    const std::string path = fileSystem_->pathForWriting(toSystemPath(name));
     requireFreeNumber(number);
     auto file = std::make_unique<OpenFile>();
     file->writer = FileWriter::open(*fileSystem_, cleanUp_, path);

@@ -224,6 +224,7 @@ int FolderFileSystem::listFolder(int folderFd, std::vector<std::string>& names) 
 }
 
 std::string FolderFileSystem::pathForReading(const std::string& path) {
+    readInOtherCase_.reset();
     if (path.empty() || path.find('/') != std::string::npos) return path;
     struct stat info {};
     if (lstat(path, info) == 0 || errno != ENOENT) return path;
@@ -234,7 +235,17 @@ std::string FolderFileSystem::pathForReading(const std::string& path) {
     const bool listed = PosixFileSystem::listFolder(folderFd, names) == 0;
     PosixFileSystem::close(folderFd);
     if (!listed) return path;
-    return onlyNameInOtherCase(path, names).value_or(path);
+    const std::optional<std::string> found = onlyNameInOtherCase(path, names);
+    if (!found) return path;
+    readInOtherCase_.emplace(path, *found);
+    return *found;
+}
+
+std::string FolderFileSystem::pathForWriting(const std::string& path) {
+    if (!readInOtherCase_ || readInOtherCase_->first != path) return path;
+    struct stat info {};
+    if (lstat(path, info) == 0 || errno != ENOENT) return path;
+    return readInOtherCase_->second;
 }
 
 }  // namespace krombix

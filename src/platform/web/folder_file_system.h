@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/web/folder_store.h"
 #include "services/file_system.h"
@@ -46,6 +47,9 @@ public:
     int unlinkAt(int folderFd, const std::string& name) override;
     // A name to read that is absent is found in another case when exactly one file has it.
     std::string pathForReading(const std::string& path) override;
+    // A name last read from a file in another case writes back to that file while the name
+    // itself is still absent, so that a save with the palette name replaces the file loaded.
+    std::string pathForWriting(const std::string& path) override;
 
 private:
     struct Place {
@@ -75,6 +79,8 @@ private:
     std::set<std::string> freshFiles_;  // paths of new files not yet renamed or removed
     std::set<int> folderFds_;           // the folder itself, open
     bool reportedWrites_ = false;
+    // The name that the last read was asked for, and the file in another case that it read.
+    std::optional<std::pair<std::string, std::string>> readInOtherCase_;
 };
 
 }  // namespace krombix

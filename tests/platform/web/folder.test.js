@@ -465,45 +465,6 @@ test('copies of the page under two paths of one site keep folders of their own',
     }
 });
 
-// What earlier builds of the page kept, as emscripten's IDBFS stores a folder: a palette, a
-// save's temporary file and the folder itself.
-async function makeEarlierFolder(bytes) {
-    await new Promise((resolve, reject) => {
-        const request = indexedDB.open('/krombix', 21);
-        request.onupgradeneeded = () => {
-            const files = request.result.createObjectStore('FILE_DATA');
-            files.createIndex('timestamp', 'timestamp', {unique: false});
-            const timestamp = new Date();
-            files.put({timestamp, mode: 0o40777}, '/krombix');
-            files.put(
-                {timestamp, mode: 0o100666, contents: new Uint8Array(bytes)}, '/krombix/old.map');
-            files.put(
-                {timestamp, mode: 0o100600, contents: new Uint8Array(3)},
-                '/krombix/.krombix-42-0123456789abcdef.tmp');
-        };
-        request.onsuccess = () => {
-            request.result.close();
-            resolve();
-        };
-        request.onerror = () => reject(request.error);
-    });
-}
-
-test('the folder of an earlier build comes over whole, without its temporary file', async () => {
-    const context = await browser.createBrowserContext();
-    const before = await context.newPage();
-    // Any document of the site's origin will do, so long as it is not the page itself.
-    await before.goto(server.url + 'speaker.js');
-    await before.evaluate(makeEarlierFolder, [...mapFile(7)]);
-    await before.close();
-    const {page, errors} = await web.openPage(context, server.url);
-    assert.deepEqual(await web.listedFiles(page), ['old.map']);
-    assert.deepEqual(await storedNames(page), ['old.map']);
-    await expectDownload(page, 'old.map', mapFile(7), 'the earlier folder\'s file');
-    assert.deepEqual(errors, []);
-    await context.close();
-});
-
 // The browser's promise to keep the files is asked for at the first save.
 function recordPersist() {
     window.krombixTestPersistAsked = 0;

@@ -171,5 +171,37 @@ TEST_F(FolderFileSystemTest, ReadsAnAbsentNameFromTheOneFileInAnotherCase) {
     EXPECT_EQ(system.pathForReading(""), "");
 }
 
+// pload LF reads lf; an empty answer to the next psave (the palette name, LF) writes lf again
+// rather than a new file beside it.
+TEST_F(FolderFileSystemTest, ASaveUnderANameReadInAnotherCaseWritesBackToTheFileRead) {
+    std::ofstream(folder / "folder" / "lf") << "1 2 3\r\n";
+    store.records["lf"] = "1 2 3\r\n";
+    files->openForReading(1, "LF");
+    files->close(1);
+    save("LF");
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"lf"});
+    EXPECT_EQ(store.records.size(), 1u);
+    EXPECT_EQ(store.records["lf"].size(), 256u * 7);
+
+    // Once a file of that very name is there, it is the one written.
+    save("lf-other");
+    std::ofstream(folder / "folder" / "LF") << "4 5 6\r\n";
+    files->openForReading(1, "LF");
+    files->close(1);
+    std::filesystem::remove(folder / "folder" / "LF");
+    save("LF");
+    EXPECT_TRUE(store.records.contains("LF")) << "the last read took LF itself";
+
+    // A read of another name ends it.
+    std::filesystem::remove(folder / "folder" / "LF");
+    store.records.erase("LF");
+    files->openForReading(1, "LF");
+    files->close(1);
+    files->openForReading(1, "lf-other");
+    files->close(1);
+    save("LF");
+    EXPECT_TRUE(store.records.contains("LF"));
+}
+
 }  // namespace
 }  // namespace krombix

@@ -190,6 +190,28 @@ test('pload takes a name in another case when one file of the folder has it', as
     await context.close();
 });
 
+// The palette name is the name typed (LF); the file read was lf, and a psave of the palette name
+// writes lf again rather than a new file beside it.
+test('an empty answer to psave after pload in another case writes the file read', async () => {
+    const {page, errors, context} = await openFreshPage();
+    const lf = path.join(fixtures, 'lf');
+    fs.copyFileSync(fire, lf);
+    await web.addFiles(page, [lf]);
+    const keys = (name) =>
+        [...web.right(web.kMenu.pload), 'Enter', `text:${name}`, 'Enter', 'Up',
+         ...web.right(web.kMenu.psave - web.kMenu.pload), 'Enter', 'Enter'];
+    await web.pressKeys(page, keys('LF'));
+    await page.evaluate(() => window.krombixPage.folder.settled());
+    assert.deepEqual(await web.listedFiles(page), ['lf']);
+    const native = web.headlessRun(needs.tool, keys('lf'), {lf}).files.lf;
+    // Read from the browser's storage: this page's policy keeps it from fetching a download.
+    const kept =
+        await page.evaluate(async () => [...await window.krombixPage.folder.store.get('lf')]);
+    assert.ok(Buffer.from(kept).equals(native), 'lf is not the table saved');
+    assert.deepEqual(errors, []);
+    await context.close();
+});
+
 test('the page says why it cannot run', async (t) => {
     await t.test('opened from file://', async () => {
         const page = await browser.newPage();

@@ -12,7 +12,7 @@ import {after, test} from 'node:test';
 
 import * as web from './harness.js';
 
-const needs = await web.requirements();
+const needs = await web.requirements({maps: true});
 const converter = process.env.KROMBIX_CONVERT;
 const server = await web.serveSite(needs.site);
 const browser = await web.startBrowser(needs.puppeteer, needs.chromium);
@@ -215,7 +215,8 @@ test('cycling rotates the preview alone and leaves the working table as it was',
 
 const kGradients = 'first { gradient: title="First one" smooth=no index=0 color=255 index=200 ' +
     'color=16711680 }\nsecond { gradient: title="none" smooth=yes index=0 ' +
-    'color=65280 index=100 color=0 index=300 color=16777215 }\n';
+    'color=65280 index=100 color=0 index=300 color=16777215 }\n' +
+    'third { gradient: title="First one" index=0 color=65535 }\n';
 
 test('a gradient file added in the strip makes MAP files that pload loads', async (t) => {
     if (!converter) return t.skip('KROMBIX_CONVERT does not name the converter');
@@ -235,8 +236,11 @@ test('a gradient file added in the strip makes MAP files that pload loads', asyn
     await waitForListed(page, 'palette_none.map');
     assert.match(
         await page.$eval('#convert-status', (line) => line.textContent),
-        /^two\.ugr: made 2 MAP files: First_one\.map, palette_none\.map\.$/);
-    for (const [name, title] of [['First_one.map', 'First one'], ['palette_none.map', 'none']]) {
+        /^two\.ugr: made 3 MAP files: First_one\.map, palette_none\.map, First_one-2\.map\.$/);
+    // A title given twice is the converter's listed name: each MAP file is its palette.
+    for (const [name, title] of [
+             ['First_one.map', 'First one'], ['palette_none.map', 'none'],
+             ['First_one-2.map', 'First one-2']]) {
         const native = path.join(scratch, name);
         runConverter(['--palette', title, ugr, native]);
         const bytes = await page.evaluate(
@@ -251,10 +255,10 @@ test('a gradient file added in the strip makes MAP files that pload loads', asyn
             .frame);
     // Added again, it leaves the files it made, which may have been edited since, as they are.
     await addFile(page, ugr);
-    await waitForListed(page, 'First_one-2.map');
+    await waitForListed(page, 'First_one-3.map');
     assert.match(
         await page.$eval('#convert-status', (line) => line.textContent),
-        /made 2 MAP files: First_one-2\.map, palette_none-2\.map\.$/);
+        /made 3 MAP files: First_one-3\.map, palette_none-2\.map, First_one-2-2\.map\.$/);
     // A file that its format refuses adds nothing, and the line says why.
     const broken = path.join(scratch, 'broken.gpl');
     writeFileSync(broken, 'GIMP Palette\n1 2 300\n');
@@ -264,6 +268,33 @@ test('a gradient file added in the strip makes MAP files that pload loads', asyn
     assert.equal(
         await page.$eval('#convert-status', (line) => line.textContent),
         'broken.gpl: line 2: 300 is outside 0..255; nothing was added.');
+    // A Lospec hex list, with a byte-order mark, becomes one MAP file and says what it lacks.
+    const hex = path.join(scratch, 'dawn.hex');
+    writeFileSync(hex, '\ufeffff0000\n00ff00\n');
+    await addFile(page, hex);
+    await waitForListed(page, 'dawn.map');
+    assert.equal(
+        await page.$eval('#convert-status', (line) => line.textContent),
+        'dawn.hex: made 1 MAP file: dawn.map (2 colours: entries 2 to 255 are black).');
+    const nativeDawn = path.join(scratch, 'native-dawn.map');
+    runConverter([hex, nativeDawn]);
+    assert.deepEqual(
+        Buffer.from(
+            await page.evaluate(() => Array.from(window.Module.FS.readFile('/krombix/dawn.map')))),
+        readFileSync(nativeDawn));
+    // A .txt file that is no Paint.NET palette goes in as it is, as before there was one.
+    const notes = path.join(scratch, 'notes.txt');
+    writeFileSync(notes, '1 2 3\n');
+    await addFile(page, notes);
+    await waitForListed(page, 'notes.txt');
+    assert.equal(
+        await page.$eval('#convert-status', (line) => line.textContent),
+        'notes.txt is no Paint.NET palette (line 1: \'1 2 3\' is not a colour AARRGGBB), so it ' +
+            'goes in as it is.');
+    assert.deepEqual(
+        Buffer.from(
+            await page.evaluate(() => Array.from(window.Module.FS.readFile('/krombix/notes.txt')))),
+        Buffer.from('1 2 3\n'));
     assert.deepEqual(errors, []);
     await context.close();
 });
@@ -276,7 +307,9 @@ test(
         const {page, errors, context} = await openFreshPage();
         await addFile(page, path.join(needs.maps, 'blues.map'));
         await waitForListed(page, 'blues.map');
-        for (const ending of ['gpl', 'ggr', 'ugr', 'act', 'pal', 'png', 'xml']) {
+        for (const ending
+                 of ['gpl', 'ggr', 'ugr', 'act', 'pal', 'png', 'xml', 'hex', 'txt', 'css', 'aco',
+                     'ase']) {
             const {encoded, name} = await page.evaluate(async (ending) => {
                 const link = [
                     ...document.querySelectorAll('#files li[data-name="blues.map"] .formats a')
@@ -296,6 +329,10 @@ test(
             runConverter([path.join(needs.maps, 'blues.map'), native]);
             assert.ok(Buffer.from(encoded, 'base64').equals(readFileSync(native)), name);
         }
+        // What a download cannot hold is said: the Paint.NET palette's 96 colours.
+        assert.equal(
+            await page.$eval('#convert-status', (line) => line.textContent),
+            'blues.txt: entries 96 to 255 are cut: a Paint.NET palette holds 96 colours.');
         assert.deepEqual(errors, []);
         await context.close();
     });

@@ -107,6 +107,39 @@ for (const [device, viewport] of Object.entries(kDevices)) {
                 page, web.headlessRun(needs.tool, all, {'fire.map': fire}).frame);
         });
 
+        // On a phone the download link was 7 px from Remove, and a removal was at once for good.
+        await t.test('Remove and its Undo take a finger, apart from everything else', async () => {
+            const item = '#files li[data-name="fire.map"]';
+            const undo = '#files li[data-removed="fire.map"] button.undo';
+            await page.tap(`${item} button.remove`);
+            await page.waitForSelector(undo);
+            await page.tap(undo);
+            await page.waitForSelector(`${item} button.remove`);
+            for (const button of [`${item} button.remove`, undo]) {
+                if (button === undo) {
+                    await page.tap(`${item} button.remove`);
+                    await page.waitForSelector(undo);
+                }
+                const room = await page.$eval(button, (target) => {
+                    const box = target.getBoundingClientRect();
+                    const others = [...document.querySelectorAll('#files a, #files button')].filter(
+                        (other) => other !== target && other.checkVisibility());
+                    const apart = others.map((other) => {
+                        const near = other.getBoundingClientRect();
+                        return Math.max(
+                            near.left - box.right, box.left - near.right, near.top - box.bottom,
+                            box.top - near.bottom);
+                    });
+                    return {width: box.width, height: box.height, apart: Math.min(1e6, ...apart)};
+                });
+                assert.ok(
+                    room.width >= 44 && room.height >= 44, `${button}: ${JSON.stringify(room)}`);
+                assert.ok(room.apart >= 8, `${button}: ${JSON.stringify(room)}`);
+            }
+            await page.tap(undo);
+            await page.waitForSelector(`${item} button.remove`);
+        });
+
         await t.test('Backspace in Type takes back a character', async () => {
             await tapKeys(
                 page, [...web.right(web.kMenu.psave - web.kMenu.all), 'Enter', 'text:ab']);

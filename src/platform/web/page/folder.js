@@ -3,13 +3,24 @@
 // browser's storage (folder_store.js), which every change reaches before it counts as done. Tabs
 // of the page tell each other what they changed. The strip lists the files, copies files in from
 // the user's disk and gives each back as a download made when it is clicked.
-import {FolderStore, kKept, kNoRoom} from './folder_store.js';
+import {earlierFile, readEarlierFolder} from './earlier_folder.js';
+import {FolderStore, isFileName, kKept, kNoRoom, kTaken} from './folder_store.js';
 
 const kPath = '/krombix';
 // A file from the store is written here first and then renamed into the folder, so that a load
 // already reading the old file goes on reading it whole.
 const kIncoming = '/krombix-incoming';
 const page = window.krombixPage;
+// How long a removed file can be brought back.
+const kUndoMs = 10000;
+// How soon the folder is read again once the browser has cleared its storage, and how late at
+// most (with the waits doubled between).
+const kFirstLookAgainMs = 50;
+const kLastLookAgainMs = 6400;
+// Names for a working table left unsaved when the editor ended, each fitting the screen's
+// palette-name field: unsaved.map, unsaved2.map .. unsaved9.map, unsave10.map .. unsave99.map.
+const kUnsavedNames = ['unsaved.map'];
+for (let n = 2; n < 100; ++n) kUnsavedNames.push(`${n < 10 ? 'unsaved' : 'unsave'}${n}.map`);
 
 // One folder per copy of the page: its path is part of the names.
 function folderName() {
@@ -33,6 +44,11 @@ class Folder {
     this.changing = 0;  // the strip's own changes under way
     this.waiters = [];
     this.persistenceAsked = false;
+    // Files removed that Undo can still bring back: name -> {bytes, line, timer}.
+    this.removed = new Map();
+    this.undoMs = kUndoMs;  // a test may shorten it
+    this.store.onLost = () => this.takeLoss();
+    this.takingLoss = null;
     this.channel = typeof BroadcastChannel === 'function'
         ? new BroadcastChannel(folderName()) : null;
     this.opened = new Promise((resolve) => (this.markOpened = resolve));
@@ -50,19 +66,66 @@ class Folder {
     const FS = (this.FS = Module.FS);
     FS.mkdir(kPath);
     FS.chdir(kPath);
-    const files = await this.stored;
-    this.stored = null;
-    if (files === null) {
-      this.say('The browser\'s storage cannot be opened: nothing can be kept in the folder now.');
-    } else {
-      for (const [name, bytes] of files) this.copy(name, bytes);
+    try {
+      const files = await this.stored;
+      this.stored = null;
+      if (files === null) {
+        this.say('The browser\'s storage cannot be opened: nothing can be kept in the folder now.');
+      } else {
+        for (const [name, bytes] of files) this.copy(name, bytes);
+      }
+      if (this.channel) this.channel.onmessage = (event) => this.refresh(event.data.name);
+      for (const name of this.changedMeanwhile) this.refresh(name);
+      this.changedMeanwhile = null;
+      this.watchFiles();
+      this.showPersistence();
+    } finally {
+      this.markOpened();
     }
-    if (this.channel) this.channel.onmessage = (event) => this.refresh(event.data.name);
-    for (const name of this.changedMeanwhile) this.refresh(name);
-    this.changedMeanwhile = null;
-    this.watchFiles();
-    this.showPersistence();
-    this.markOpened();
+  }
+
+  // Once the program's runtime is up, so that names can be made loadable: the files of the
+  // earlier builds' folder come in, those that can, and the strip says which could not.
+  async runtimeReady() {
+    await this.opened;
+    if (await this.store.earlierFolderMoved()) return;
+    const records = await readEarlierFolder();
+    if (!records) return;
+    const taken = new Map();
+    const skipped = [];
+    for (const [path, entry] of records) {
+      const file = earlierFile(path, entry);
+      if (!file) continue;
+      if (!file.bytes) {
+        skipped.push(`${file.name}: ${file.skipped}`);
+        continue;
+      }
+      const name = this.loadableName(file.name.normalize('NFC'));
+      if (taken.has(name)) {
+        skipped.push(`${file.name}: another file comes in as ${name}`);
+      } else {
+        taken.set(name, file.bytes);
+      }
+    }
+    this.changing += 1;
+    let clashes;
+    try {
+      clashes = await this.store.takeEarlierFiles([...taken]);
+    } finally {
+      this.changing -= 1;
+      this.settle();
+    }
+    if (clashes === null) {
+      this.say('The files of the earlier folder could not be moved in; the next visit tries again.');
+      return;
+    }
+    for (const name of clashes) taken.delete(name);
+    for (const [name, bytes] of taken) {
+      this.copy(name, bytes);
+      this.tell(name);
+    }
+    for (const name of clashes) skipped.push(`${name}: the folder has a newer ${name}`);
+    for (const line of skipped) this.say(`Not moved in from the earlier folder: ${line}.`);
   }
 
   // What the program's folder (page_folder.cpp) asks. Each answer is kKept, kNoRoom or
@@ -94,7 +157,7 @@ class Folder {
   async refresh(name) {
     const bytes = await this.store.get(name);
     if (bytes === null) return;
-    if (bytes === undefined) {
+    if (bytes === undefined || !isFileName(name)) {
       this.drop(name);
     } else {
       this.copy(name, bytes);
@@ -139,19 +202,48 @@ class Folder {
     }
   }
 
+  // The browser closed the folder's storage under the page (its site data cleared): the strip
+  // shows at once what it still keeps. While the browser is still clearing, the storage cannot
+  // be opened: the page looks again a little later, and then a little later still.
+  takeLoss() {
+    if (!this.takingLoss) {
+      this.takingLoss = this.lookAgainAfterLoss().finally(() => (this.takingLoss = null));
+    }
+    return this.takingLoss;
+  }
+
+  async lookAgainAfterLoss() {
+    await this.opened;
+    for (let wait = kFirstLookAgainMs; this.store.lost && wait <= kLastLookAgainMs; wait *= 2) {
+      if (await this.takeWhatIsKept()) {
+        this.store.lost = false;
+        return;
+      }
+      await new Promise((resolve) => setTimeout(resolve, wait));
+    }
+  }
+
+  // Gives whether the storage could be read.
   async takeWhatIsKept() {
     const files = await this.store.all();
-    if (files === null) return;
+    if (files === null) return false;
     const kept = new Set(files.map(([name]) => name));
     for (const name of [...this.names]) if (!kept.has(name)) this.drop(name);
     for (const [name, bytes] of files) this.copy(name, bytes);
+    return true;
   }
 
   tell(name) {
     if (this.channel) this.channel.postMessage({name});
   }
 
+  // A record that is no file (a name the folder cannot hold, contents that are not bytes) is
+  // left out, so that one bad record never stops the others.
   copy(name, bytes) {
+    if (!isFileName(name) || !(bytes instanceof Uint8Array)) {
+      console.warn('KROMBIX: a record of the folder is no file, and is left out', name);
+      return;
+    }
     const FS = this.FS;
     FS.writeFile(kIncoming, bytes);
     FS.rename(kIncoming, kPath + '/' + name);
@@ -179,6 +271,8 @@ class Folder {
   }
 
   list(name) {
+    // A new file of a removed one's name takes its place: Undo would replace it.
+    this.endUndo(name);
     if (this.items.has(name)) return;
     const at = this.placeOf(name);
     const item = this.itemFor(name);
@@ -234,9 +328,112 @@ class Folder {
     anchor.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
   }
 
+  // The record goes at once, for every tab; its bytes stay here for an Undo in the file's line.
   async remove(name) {
-    const outcome = await this.forget(name);
-    this.say(outcome === kKept ? `${name} removed.` : `${name} not removed: ${why(outcome)}.`);
+    const item = this.items.get(name);
+    const focused = item !== undefined && item.contains(document.activeElement);
+    let bytes;
+    const outcome = await this.change(async () => {
+      const taken = await this.store.take(name);
+      bytes = taken.bytes;
+      return taken.outcome;
+    });
+    if (outcome !== kKept) {
+      this.say(`${name} not removed: ${why(outcome)}.`);
+      return;
+    }
+    if (!(bytes instanceof Uint8Array)) bytes = this.pageCopy(name);
+    this.drop(name);
+    this.tell(name);
+    if (!bytes) {
+      this.say(`${name} removed.`);
+      return;
+    }
+    this.offerUndo(name, bytes, focused);
+    this.say(`${name} removed. Undo brings it back for ${Math.round(this.undoMs / 1000)} s.`);
+  }
+
+  pageCopy(name) {
+    try {
+      return this.FS.readFile(kPath + '/' + name);
+    } catch (error) {
+      return null;
+    }
+  }
+
+  offerUndo(name, bytes, focused) {
+    this.endUndo(name);
+    const line = document.createElement('li');
+    line.className = 'removed';
+    line.dataset.removed = name;
+    const said = document.createElement('span');
+    said.textContent = `${name} removed.`;
+    const undo = document.createElement('button');
+    undo.type = 'button';
+    undo.className = 'undo';
+    undo.textContent = 'Undo';
+    undo.title = `Put ${name} back in the folder`;
+    undo.addEventListener('click', () => this.undo(name));
+    line.append(said, undo);
+    const list = document.getElementById('files');
+    list.insertBefore(line, this.items.get(this.names[this.placeOf(name)]) ?? null);
+    const timer = setTimeout(() => this.endUndo(name), this.undoMs);
+    this.removed.set(name, {bytes, line, timer});
+    if (focused) undo.focus();
+  }
+
+  endUndo(name) {
+    const removed = this.removed.get(name);
+    if (!removed) return;
+    this.removed.delete(name);
+    clearTimeout(removed.timer);
+    const hadFocus = removed.line.contains(document.activeElement);
+    removed.line.remove();
+    if (hadFocus) document.getElementById('map-input').focus();
+  }
+
+  // Brought back as it was, unless a file of that name has come meanwhile.
+  async undo(name) {
+    const removed = this.removed.get(name);
+    if (!removed) return;
+    const hadFocus = removed.line.contains(document.activeElement);
+    const outcome = await this.change(() => this.store.putIfAbsent(name, removed.bytes));
+    if (outcome === kTaken) {
+      this.endUndo(name);
+      this.say(`${name} not brought back: a newer ${name} is in the folder.`);
+      return;
+    }
+    if (outcome !== kKept) {
+      this.say(`${name} not brought back: ${why(outcome)}.`);
+      return;
+    }
+    this.copy(name, removed.bytes);
+    this.tell(name);
+    this.say(`${name} is back.`);
+    if (hadFocus) this.items.get(name)?.querySelector('a')?.focus();
+  }
+
+  // The working table left unsaved when the editor ended, as a new file under a name that says
+  // so; gives the name, or null when it could not be kept.
+  async keepUnsaved(bytes) {
+    await this.opened;
+    this.askToKeepFiles();
+    for (const name of kUnsavedNames) {
+      if (this.items.has(name)) continue;
+      const outcome = await this.change(() => this.store.putIfAbsent(name, bytes));
+      if (outcome === kTaken) continue;
+      if (outcome !== kKept) {
+        this.say(`The edits left unsaved could not be kept: ${why(outcome)}.`);
+        return null;
+      }
+      this.copy(name, bytes);
+      this.tell(name);
+      this.say(`The edits left unsaved are kept as ${name}.`);
+      return name;
+    }
+    this.say(`The edits left unsaved could not be kept: ${kUnsavedNames.at(-1)} and the names ` +
+             'before it are taken.');
+    return null;
   }
 
   // Files from the user's disk, each under a name that PLOAD can take.

@@ -1,22 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The folder's files in IndexedDB: one record per file, its bytes under its name. Every change is
-// one transaction, and it counts only once the transaction has completed.
+// The folder's files in IndexedDB: one record per file, its bytes under its name, and beside them
+// what the folder notes of itself. Every change is one transaction, and it counts only once the
+// transaction has completed.
 
 export const kKept = 0;
 export const kNoRoom = 1;
 export const kUnavailable = 2;
+// Not an outcome of the page's program: a file of that name was there already.
+export const kTaken = 3;
 
 const kFiles = 'files';
-// Where earlier builds of the page kept the folder (emscripten's IDBFS): read once, into a new
-// folder, so that no file of theirs is lost.
-const kEarlierDatabase = '/krombix';
-const kEarlierFiles = 'FILE_DATA';
-const kEarlierFolder = '/krombix/';
-const kTemporary = /^\.krombix-\d+-[0-9a-f]{16}\.tmp$/;
-
-function isRegularFile(mode) {
-  return (mode & 0o170000) === 0o100000;
-}
+// What the folder notes of itself: whether the earlier builds' folder has been moved in.
+const kNotes = 'notes';
+const kEarlierMoved = 'earlier folder moved';
+// Version 2 added the notes.
+const kVersion = 2;
 
 export class FolderStore {
   constructor(name) {
@@ -26,7 +24,8 @@ export class FolderStore {
     // Set when the browser closed the database under the page (its site data cleared): what
     // the page holds may then be more than what is kept.
     this.lost = false;
-    this.made = false;
+    // Called when that happens, so that the page shows at once what is still kept.
+    this.onLost = null;
   }
 
   // The open database, opened again when it was closed; null when the browser cannot open it.
@@ -40,15 +39,16 @@ export class FolderStore {
     return new Promise((resolve) => {
       let request;
       try {
-        request = indexedDB.open(this.name, 1);
+        request = indexedDB.open(this.name, kVersion);
       } catch (error) {
         console.warn('KROMBIX: the browser\'s storage cannot be opened', error);
         resolve(null);
         return;
       }
       request.onupgradeneeded = () => {
-        request.result.createObjectStore(kFiles);
-        this.made = true;
+        const db = request.result;
+        if (!db.objectStoreNames.contains(kFiles)) db.createObjectStore(kFiles);
+        if (!db.objectStoreNames.contains(kNotes)) db.createObjectStore(kNotes);
       };
       request.onsuccess = () => {
         const db = request.result;
@@ -72,7 +72,9 @@ export class FolderStore {
   forget(db, lost) {
     if (this.db !== db) return;
     this.db = null;
-    if (lost) this.lost = true;
+    if (!lost) return;
+    this.lost = true;
+    if (this.onLost) this.onLost();
   }
 
   // Runs `work` on the files in one transaction; gives how it ended.
@@ -116,6 +118,18 @@ export class FolderStore {
     return this.change((files) => files.delete(name));
   }
 
+  // Removes the file and gives what it held, read in the same transaction: {outcome, bytes}.
+  async take(name) {
+    let bytes;
+    const outcome = await this.change((files) => {
+      files.get(name).onsuccess = (event) => {
+        bytes = event.target.result;
+        files.delete(name);
+      };
+    });
+    return {outcome, bytes};
+  }
+
   // Runs `read` on the files; gives what its requests gave, or null when they cannot be read.
   async read(read) {
     const db = await this.database();
@@ -143,55 +157,99 @@ export class FolderStore {
 
   // Every file as [name, bytes], sorted by name; null when the folder cannot be read.
   async all() {
-    await this.database();
-    if (this.made) {
-      this.made = false;
-      await this.takeEarlierFolder();
-    }
     const results = await this.read((files) => [files.getAllKeys(), files.getAll()]);
     if (!results) return null;
     const [names, contents] = results;
     return names.map((name, i) => [name, contents[i]]);
   }
 
-  // A new folder starts with the files that the earlier builds' folder holds, if any; that one is
-  // left as it was.
-  async takeEarlierFolder() {
-    if (!indexedDB.databases) return;
+  // The file `name` holds `bytes` unless the folder has a file of that name already; gives
+  // kKept when it was written, kTaken when not, or how the change failed.
+  async putIfAbsent(name, bytes) {
+    let taken = false;
+    const outcome = await this.change((files) => {
+      files.getKey(name).onsuccess = (event) => {
+        if (event.target.result === undefined) files.put(bytes, name); else taken = true;
+      };
+    });
+    return outcome === kKept && taken ? kTaken : outcome;
+  }
+
+  // Whether the files of the earlier builds' folder have been moved in; true too when the
+  // storage cannot tell, so that nothing is moved into a folder that cannot be read.
+  async earlierFolderMoved() {
+    const db = await this.database();
+    if (!db) return true;
     try {
-      const known = await indexedDB.databases();
-      if (!known.some((database) => database.name === kEarlierDatabase)) return;
-      const earlier = await new Promise((resolve, reject) => {
-        const request = indexedDB.open(kEarlierDatabase);
-        request.onsuccess = () => resolve(request.result);
-        request.onerror = () => reject(request.error);
-      });
-      const entries = await new Promise((resolve, reject) => {
-        if (!earlier.objectStoreNames.contains(kEarlierFiles)) {
-          resolve([]);
-          return;
-        }
-        const files = earlier.transaction(kEarlierFiles, 'readonly').objectStore(kEarlierFiles);
-        const keys = files.getAllKeys();
-        const values = files.getAll();
-        values.onsuccess = () => resolve(keys.result.map((key, i) => [key, values.result[i]]));
-        values.onerror = () => reject(values.error);
-      });
-      earlier.close();
-      const taken = [];
-      for (const [path, entry] of entries) {
-        if (typeof path !== 'string' || !path.startsWith(kEarlierFolder)) continue;
-        const name = path.slice(kEarlierFolder.length);
-        if (!name || name.includes('/') || kTemporary.test(name)) continue;
-        if (!entry || !isRegularFile(entry.mode) || !entry.contents) continue;
-        taken.push([name, new Uint8Array(entry.contents)]);
-      }
-      if (taken.length === 0) return;
-      await this.change((files) => {
-        for (const [name, bytes] of taken) files.put(bytes, name);
-      });
+      const [moved] = await this.readNotes([kEarlierMoved]);
+      return moved === true;
     } catch (error) {
-      console.warn('KROMBIX: the files of the earlier folder could not be read', error);
+      return true;
     }
   }
+
+  // Moves the files in, each unless this folder has one of its name, and notes the move done,
+  // in one transaction: a move that fails is tried again on the next visit. Gives the names that
+  // the folder had already with other bytes, or null when the move failed.
+  async takeEarlierFiles(taken) {
+    const db = await this.database();
+    if (!db) return null;
+    return new Promise((resolve) => {
+      const clashes = [];
+      let transaction;
+      try {
+        transaction = db.transaction([kFiles, kNotes], 'readwrite', {durability: 'strict'});
+        const files = transaction.objectStore(kFiles);
+        for (const [name, bytes] of taken) {
+          files.get(name).onsuccess = (event) => {
+            const held = event.target.result;
+            if (held === undefined) {
+              files.put(bytes, name);
+            } else if (!sameBytes(held, bytes)) {
+              clashes.push(name);
+            }
+          };
+        }
+        transaction.objectStore(kNotes).put(true, kEarlierMoved);
+      } catch (error) {
+        console.warn('KROMBIX: the files of the earlier folder could not be moved', error);
+        try {
+          transaction?.abort();
+        } catch (ignored) {
+          // Ended already.
+        }
+        resolve(null);
+        return;
+      }
+      transaction.oncomplete = () => resolve(clashes.sort());
+      transaction.onabort = () => {
+        console.warn('KROMBIX: the files of the earlier folder could not be moved',
+                     transaction.error);
+        resolve(null);
+      };
+    });
+  }
+
+  async readNotes(keys) {
+    const db = await this.database();
+    return new Promise((resolve, reject) => {
+      const transaction = db.transaction(kNotes, 'readonly');
+      const notes = transaction.objectStore(kNotes);
+      const requests = keys.map((key) => notes.get(key));
+      transaction.oncomplete = () => resolve(requests.map((request) => request.result));
+      transaction.onabort = () => reject(transaction.error);
+    });
+  }
+}
+
+function sameBytes(a, b) {
+  if (!(a instanceof Uint8Array) || a.length !== b.length) return false;
+  for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+  return true;
+}
+
+// One name of the folder, as the system beneath can hold it.
+export function isFileName(name) {
+  return typeof name === 'string' && name !== '' && name !== '.' && name !== '..' &&
+      !name.includes('/') && !name.includes('\0');
 }

@@ -10,6 +10,7 @@ import {Pad} from './pad.js';
 import {Reader} from './reader.js';
 import {Screen} from './screen.js';
 import {speaker} from './speaker.js';
+import {keepUnsavedTable, loadsUnsavedTable} from './unsaved.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -27,6 +28,8 @@ const page = {
   pad: null,
   layout: null,
   folder: null,  // folder.js, a module that runs after this one
+  // A file to load once the editor that starts again waits at its menu bar.
+  loadOnStart: null,
 
   draw(rgba, x, y, width, height) {
     this.screen.draw(rgba, x, y, width, height);
@@ -56,6 +59,12 @@ const page = {
     this.reader.say(said);
     this.pad.showTyping(typing);
     document.dispatchEvent(new CustomEvent('krombix-screen'));
+    if (atMenuBar && this.loadOnStart !== null) {
+      const name = this.loadOnStart;
+      this.loadOnStart = null;
+      // From outside the program's drawing, once it waits for keys.
+      setTimeout(() => this.loadFile(name), 0);
+    }
   },
 
   // Resolves at the deadline (a time of performance.now(); none when negative) or, when asked,
@@ -82,9 +91,14 @@ const page = {
     document.dispatchEvent(new CustomEvent('krombix-screen'));
     byId('ended').hidden = false;
     byId('restart').focus();
+    const keeping = keepUnsavedTable(this.folder);
     return new Promise((resolve) => {
-      this.restart = () => {
+      this.restart = async () => {
         this.restart = null;
+        const kept = await keeping;
+        // Removed from the strip meanwhile, it is no longer there to load.
+        const there = kept !== null && this.folder.items.has(kept);
+        this.loadOnStart = there && loadsUnsavedTable() ? kept : null;
         byId('ended').hidden = true;
         this.state = 'loading';
         byId('screen').focus();
@@ -222,6 +236,7 @@ const page = {
       }],
       onRuntimeInitialized: () => {
         document.addEventListener('pointerdown', () => speaker.unlock());
+        page.folder?.runtimeReady();
       },
     };
   },

@@ -5,8 +5,12 @@
 // (palette_worker.js), so that the page goes on while a big file is read.
 import {kMostBytes, kMostPalettes} from './palette_limits.js';
 
-const kReadable = /\.(gpl|ggr|ugr|xml|flame|flam3|act|pal)$/i;
-const kDownloads = ['.gpl', '.ggr', '.ugr', '.act', '.pal', '.png', '.xml'];
+const kReadable = /\.(gpl|ggr|ugr|xml|flame|flam3|act|pal|hex|txt|css|aco|ase)$/i;
+const kDownloads =
+    ['.gpl', '.ggr', '.ugr', '.act', '.pal', '.png', '.xml', '.hex', '.txt', '.css', '.aco', '.ase'];
+// An ending that plenty of files other than palettes have: one that does not read as a palette
+// goes in as it is.
+const kCommonEnding = /\.txt$/i;
 const kMegabyte = 1024 * 1024;
 
 const count = (n) => n.toLocaleString('en');
@@ -106,8 +110,8 @@ const files = {
 
   // The MAP files to put in the folder for another program's palette file added there (a File),
   // one a palette, under names that no file of the folder has, so that none is overwritten; none
-  // for a file that its format refuses or that is too big; null for any other file, which goes
-  // in as it is.
+  // for a file that its format refuses or that is too big; null for any other file, a .txt file
+  // that is no Paint.NET palette among them, which goes in as it is.
   async convertIn(file, namesInFolder = []) {
     const fileName = file.name;
     if (!kReadable.test(fileName)) return null;
@@ -127,6 +131,10 @@ const files = {
       return [];
     }
     if ('refused' in read) {
+      if (kCommonEnding.test(fileName)) {
+        this.say(`${fileName} is no Paint.NET palette (${read.refused}), so it goes in as it is.`);
+        return null;
+      }
       this.say(`${fileName}: ${read.refused}; nothing was added.`);
       return [];
     }
@@ -134,7 +142,8 @@ const files = {
     return read.made;
   },
 
-  // The file in another format, when it reads as a MAP file; null when it does not.
+  // The file in another format, with what it does not hold of the palette, when it reads as a
+  // MAP file; null when it does not.
   exportAs(fileName, bytes, ending) {
     return converter.ask('writeOut', {fileName, bytes, ending});
   },
@@ -189,7 +198,9 @@ const files = {
       this.say(`${fileName} is not a MAP file that PLOAD takes, so it has no ${ending} form.`);
       return;
     }
-    link.href = URL.createObjectURL(new Blob([converted], {type: 'application/octet-stream'}));
+    link.href =
+        URL.createObjectURL(new Blob([converted.bytes], {type: 'application/octet-stream'}));
+    if (converted.notes) this.say(`${link.download}: ${converted.notes.replace(/\n/g, '; ')}.`);
     link.dataset.ready = 'yes';
     link.click();
   },

@@ -96,12 +96,14 @@ async function readIn({fileName, file, names, mostPalettes}) {
   return {count, made, notes};
 }
 
-// The file in another format, when it reads as one MAP file; null when it does not.
+// The file in another format, with what it does not hold of the palette, one note a line, when
+// it reads as one MAP file; null when it does not.
 function writeOut({fileName, bytes, ending}) {
   const mapFile = fileName.toLowerCase().endsWith('.map') ? fileName : fileName + '.map';
   try {
     if (readPalettes(mapFile, bytes) !== 1) return null;
-    return written(0, ending, fileName.replace(/\.map$/i, ''));
+    const made = written(0, ending, fileName.replace(/\.map$/i, ''));
+    return {bytes: made, notes: textAt(formats._krombix_written_notes()).trim()};
   } catch (error) {
     return null;
   }
@@ -121,7 +123,7 @@ self.onmessage = async ({data}) => {
 
 // The bytes made go over to the page rather than being copied.
 function buffersOf(result) {
-  if (result instanceof Uint8Array) return [result.buffer];
+  if (result?.bytes) return [result.bytes.buffer];
   return (result?.made ?? []).map((file) => file.bytes.buffer);
 }
 self.postMessage({ready: true});
