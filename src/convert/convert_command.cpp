@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "convert/input_file.h"
+#include "convert/output_file.h"
+#include "convert/palette_folder.h"
+#include "convert/picture_file.h"
 #include "formats/palette_formats.h"
-#include "services/failure.h"
-#include "services/file_writer.h"
 #include "services/temporary_files.h"
 
 namespace krombix {
@@ -21,6 +22,7 @@ constexpr std::string_view kUsage =
     R"(krombix-convert - palettes from and to other programs' files, by their names' endings
 
 Usage: krombix-convert [--palette NAME] IN OUT   convert IN into OUT
+       krombix-convert --each IN FOLDER          every palette of IN as a MAP file in FOLDER
        krombix-convert --list IN                 name the palettes that IN holds
        krombix-convert --help | --version
 
@@ -32,14 +34,22 @@ Formats:
   .xml, .flame, .flam3    flame palettes (one palette each)
   .act                    Adobe colour table
   .pal                    JASC palette
-  .png                    a 256 x 16 picture of the palette (written only)
+  .png                    a 256 x 16 picture of the palette; read: see pictures
+  .jpg, .jpeg             read: see pictures
 
-A file of several palettes needs --palette NAME. Status: 0 converted, 1 bad input
-(one line on standard error, no output file), 2 bad arguments.
+Pictures: a PNG palette strip (256 wide, every row alike) gives its columns; a picture
+of at most 256 colours gives them in the order first seen (the rest black); any other,
+256 colours by median cut, ordered so that neighbours are alike, entry 0 the darkest.
+
+A file of several palettes needs --palette NAME. --each names the MAP files from the
+palettes' names, at most 12 characters with .map, never a name that FOLDER has, and
+prints each file's path. Status: 0 converted, 1 bad input (one line on standard
+error, no output file), 2 bad arguments.
 )";
 
 struct Request {
     bool list = false;
+    bool each = false;
     std::optional<std::string> paletteName;
     std::vector<std::string> files;
 };
@@ -63,15 +73,26 @@ std::string nameOf(const Palette& palette, const std::string& file) {
     return base;
 }
 
-std::optional<PaletteFormat> readableFormat(const std::string& file, std::string& why) {
+// Whether the file's ending names something read: a palette format or a picture.
+bool isReadable(const std::string& file, std::string& why) {
+    if (isPictureName(file)) return true;
     const auto format = formatOfFileName(file);
     if (!format) {
         why = file + ": its ending names no palette format";
-    } else if (!canRead(*format)) {
-        why = file + ": PNG images are written, not read";
-        return std::nullopt;
+        return false;
     }
-    return format;
+    if (!canRead(*format)) {
+        why = file + ": its format is written, not read";
+        return false;
+    }
+    return true;
+}
+
+// Every palette of the file: a picture gives one. Raises FormatError.
+std::vector<Palette> readInput(FileSystem& fileSystem, const std::string& file) {
+    std::string bytes = readInputFile(fileSystem, file);
+    if (isPictureName(file)) return {readPicture(file, bytes)};
+    return readPalettes(*formatOfFileName(file), bytes);
 }
 
 const Palette* choosePalette(const std::vector<Palette>& palettes, const Request& request,
@@ -89,24 +110,6 @@ const Palette* choosePalette(const std::vector<Palette>& palettes, const Request
     return nullptr;
 }
 
-// Writes all of `bytes` or nothing: the file it replaces stays as it was on any failure.
-std::optional<std::string> writeOutput(FileSystem& fileSystem, const std::string& path,
-                                       std::string_view bytes) {
-    try {
-        TemporaryCleanUp cleanUp;
-        auto writer = FileWriter::open(fileSystem, cleanUp, path);
-        writer->appendBytes(bytes);
-        const int failed = writer->commit();
-        if (failed != 0) {
-            writer->discard();
-            return std::string(failureMessage(failed));
-        }
-    } catch (const Failure& failure) {
-        return std::string(failureMessage(failure.number));
-    }
-    return std::nullopt;
-}
-
 std::string notesOf(const Palette& palette, const std::string& file) {
     std::string text;
     for (const std::string& note : palette.notes) {
@@ -117,10 +120,9 @@ std::string notesOf(const Palette& palette, const std::string& file) {
 
 ConvertReply listPalettes(FileSystem& fileSystem, const std::string& file) {
     std::string why;
-    const auto format = readableFormat(file, why);
-    if (!format) return usageError(why);
+    if (!isReadable(file, why)) return usageError(why);
     try {
-        const auto palettes = readPalettes(*format, readInputFile(fileSystem, file));
+        const auto palettes = readInput(fileSystem, file);
         ConvertReply reply;
         for (const Palette& palette : palettes)
             reply.standardOutput += nameOf(palette, file) + "\n";
@@ -134,13 +136,12 @@ ConvertReply convert(FileSystem& fileSystem, const Request& request) {
     const std::string& in = request.files[0];
     const std::string& out = request.files[1];
     std::string why;
-    const auto inFormat = readableFormat(in, why);
-    if (!inFormat) return usageError(why);
+    if (!isReadable(in, why)) return usageError(why);
     const auto outFormat = formatOfFileName(out);
     if (!outFormat) return usageError(out + ": its ending names no palette format");
     std::vector<Palette> palettes;
     try {
-        palettes = readPalettes(*inFormat, readInputFile(fileSystem, in));
+        palettes = readInput(fileSystem, in);
     } catch (const FormatError& failure) {
         return inputError(in, failure.message);
     }
@@ -148,10 +149,39 @@ ConvertReply convert(FileSystem& fileSystem, const Request& request) {
     if (chosen == nullptr) return inputError(in, why);
     Palette palette = *chosen;
     palette.name = nameOf(palette, in);
-    if (const auto failed = writeOutput(fileSystem, out, writePalette(*outFormat, palette))) {
+    TemporaryCleanUp cleanUp;
+    if (const auto failed =
+            writeOutputFile(fileSystem, cleanUp, out, writePalette(*outFormat, palette))) {
         return inputError(out, *failed);
     }
     return {{}, notesOf(*chosen, in), kConvertedStatus};
+}
+
+// The input parsed once, then each palette written under a name of its own.
+ConvertReply writeEach(FileSystem& fileSystem, const Request& request) {
+    const std::string& in = request.files[0];
+    const std::string& folder = request.files[1];
+    std::string why;
+    if (!isReadable(in, why)) return usageError(why);
+    std::vector<Palette> palettes;
+    try {
+        palettes = readInput(fileSystem, in);
+    } catch (const FormatError& failure) {
+        return inputError(in, failure.message);
+    }
+    std::vector<std::string> titles;
+    ConvertReply reply;
+    for (const Palette& palette : palettes) {
+        titles.push_back(nameOf(palette, in));
+        reply.standardError += notesOf(palette, in + ": " + titles.back());
+    }
+    const FolderWriting writing = writeEachAsMapFile(fileSystem, palettes, titles, folder);
+    for (const std::string& path : writing.written) reply.standardOutput += path + "\n";
+    if (!writing.failedPath.empty()) {
+        reply.standardError = inputError(writing.failedPath, writing.why).standardError;
+        reply.exitStatus = kBadInputStatus;
+    }
+    return reply;
 }
 
 std::optional<Request> parseRequest(std::span<const char* const> arguments, std::string& why) {
@@ -160,6 +190,8 @@ std::optional<Request> parseRequest(std::span<const char* const> arguments, std:
         const std::string_view argument = arguments[i];
         if (argument == "--list") {
             request.list = true;
+        } else if (argument == "--each") {
+            request.each = true;
         } else if (argument == "--palette") {
             if (i + 1 == arguments.size()) {
                 why = "--palette needs a name";
@@ -175,10 +207,19 @@ std::optional<Request> parseRequest(std::span<const char* const> arguments, std:
             request.files.emplace_back(argument);
         }
     }
+    if (request.list && request.each) {
+        why = "--list and --each are two different requests";
+        return std::nullopt;
+    }
     const std::size_t wanted = request.list ? 1 : 2;
     if (request.files.size() != wanted) {
-        why =
-            request.list ? "--list takes one file" : "give the file to read and the file to write";
+        why = request.list   ? "--list takes one file"
+              : request.each ? "--each takes the file to read and the folder to write in"
+                             : "give the file to read and the file to write";
+        return std::nullopt;
+    }
+    if (request.each && request.paletteName) {
+        why = "--each writes every palette; --palette has no place beside it";
         return std::nullopt;
     }
     if (request.list && request.paletteName) {
@@ -201,6 +242,7 @@ ConvertReply runConvert(std::span<const char* const> arguments, FileSystem& file
     const auto request = parseRequest(arguments, why);
     if (!request) return usageError(why);
     if (request->list) return listPalettes(fileSystem, request->files[0]);
+    if (request->each) return writeEach(fileSystem, *request);
     return convert(fileSystem, *request);
 }
 

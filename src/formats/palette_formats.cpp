@@ -34,7 +34,9 @@ char lowerCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool endsWithIgnoringCase(std::string_view name, std::string_view ending) {
+}  // namespace
+
+bool hasEnding(std::string_view name, std::string_view ending) {
     if (name.size() <= ending.size()) return false;  // a bare ".map" names no file of it
     const std::string_view tail = name.substr(name.size() - ending.size());
     for (std::size_t i = 0; i < ending.size(); ++i) {
@@ -43,11 +45,9 @@ bool endsWithIgnoringCase(std::string_view name, std::string_view ending) {
     return true;
 }
 
-}  // namespace
-
 std::optional<PaletteFormat> formatOfFileName(std::string_view name) {
     for (const auto& [ending, format] : kEndings) {
-        if (endsWithIgnoringCase(name, ending)) return format;
+        if (hasEnding(name, ending)) return format;
     }
     return std::nullopt;
 }
