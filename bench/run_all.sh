@@ -27,7 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$build/bench/krombix_bench" --benchmark_filter=-BM_SaveAgainstFloor --benchmark_format=json \
+"$build/bench/krombix_bench" --benchmark_filter='-BM_SaveAgainstFloor|BM_EachFlamePalette' --benchmark_format=json \
     --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null
 
 rows=()
@@ -50,6 +50,22 @@ row "load a 256-line MAP file (median)" "<= 100 us" "$(figure BM_LoadMapFile med
 row "save a 256-line MAP file (median)" "<= 100 us" "$(figure BM_SaveMapFile median_us) us"
 row "701 flame palettes to MAP files (median)" "-" \
     "$(figure BM_FlamePalettesToMapFiles median_ms) ms (floor, the same bytes read and written: $(figure BM_FlamePalettesToMapFiles floor_median_ms) ms)"
+row "12-megapixel PNG to a palette (median)" "<= 1000 ms" "$(figure BM_TwelveMegapixelPng median_ms) ms"
+row "12-megapixel JPEG to a palette (median)" "<= 1000 ms" "$(figure BM_TwelveMegapixelJpeg median_ms) ms"
+
+# --each on the 701 flame palettes beside its floor (the file read once, the same bytes saved
+# the same way as the same files), alternated in one run: on the disk under the project and on
+# tmpfs.
+each_against_floor() {  # folder, label
+    local out=$work/each-$2.json
+    KROMBIX_BENCH_DIR=$1 "$build/bench/krombix_bench" --benchmark_filter=BM_EachFlamePalette \
+        --benchmark_out="$out" --benchmark_out_format=json >/dev/null 2>&1
+    counter() { jq -r ".benchmarks[0].$1 * 100 | round / 100" "$out"; }
+    row "--each, 701 flame palettes against floor, $2" "<= 1.2x" \
+        "$(counter times_floor)x ($(counter median_ms) ms, floor $(counter floor_median_ms) ms)"
+}
+each_against_floor "$PWD/$build" "$(df --output=fstype "$PWD/$build" | tail -1)"
+[ -d /dev/shm ] && each_against_floor /dev/shm tmpfs
 
 # The save beside its floor, alternated in one run: on tmpfs, write + rename of the same bytes;
 # on the disk under the project, with the two flushes (the file, then the folder) as well.

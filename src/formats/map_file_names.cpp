@@ -61,7 +61,8 @@ std::optional<std::string> MapFileNames::nameFor(std::string_view title) {
     if (take(name)) return name;
     unsigned& number = numbers_.try_emplace(lowerCase(base), 2).first->second;
     for (;; ++number) {
-        const std::string suffix = "-" + std::to_string(number);
+        std::string suffix(1, '-');
+        suffix += std::to_string(number);
         if (suffix.size() >= kLongestBase) return std::nullopt;
         name = cutTo(base, kLongestBase - suffix.size()) + suffix + std::string(kEnding);
         if (take(name)) return name;
