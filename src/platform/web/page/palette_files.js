@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Other programs' palette files in the strip: one added to the folder becomes MAP files, one a
-// palette, under names that pload takes; every MAP file of the folder can be downloaded in each
-// format. The conversions are the formats library's.
+// palette, under names that pload takes, and a picture one MAP file of its colours; every MAP
+// file of the folder can be downloaded in each format. The conversions are the formats
+// library's; the browser decodes the pictures.
 const kReadable = /\.(gpl|ggr|ugr|xml|flame|flam3|act|pal)$/i;
+const kPicture = /\.(png|jpe?g|gif|webp|bmp|avif)$/i;
+// A picture's pixels go to the formats library this many bytes at a time.
+const kPictureChunk = 1 << 20;
 const kDownloads = ['.gpl', '.ggr', '.ugr', '.act', '.pal', '.png', '.xml'];
 const kLongestBase = 32;
 
@@ -63,6 +67,44 @@ function readPalettes(name, bytes) {
   return count;
 }
 
+// The picture's pixels as stored, as krombix-convert reads them: no colour profile or gamma
+// applied, alpha not multiplied in.
+async function picturePixels(bytes) {
+  const bitmap = await createImageBitmap(
+      new Blob([bytes]), {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+  try {
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d', {willReadFrequently: true});
+    context.drawImage(bitmap, 0, 0);
+    return context.getImageData(0, 0, bitmap.width, bitmap.height);
+  } finally {
+    bitmap.close();
+  }
+}
+
+// Makes the picture the formats library's one palette; throws its reason when it cannot be.
+function readPicture(image) {
+  const rowBytes = image.width * 4;
+  const rowsAtOnce = Math.max(1, Math.floor(kPictureChunk / rowBytes));
+  if (formats._krombix_picture_start(image.width) < 0) {
+    throw new Error(textAt(formats._krombix_palette_message()));
+  }
+  const at = formats._malloc(rowsAtOnce * rowBytes);
+  try {
+    for (let y = 0; y < image.height; y += rowsAtOnce) {
+      const rows = Math.min(rowsAtOnce, image.height - y);
+      // Read after the allocations, which may have grown the memory.
+      formats.HEAPU8.set(image.data.subarray(y * rowBytes, (y + rows) * rowBytes), at);
+      formats._krombix_picture_rows(at, rows);
+    }
+  } finally {
+    formats._free(at);
+  }
+  const count = formats._krombix_picture_finish();
+  if (count < 0) throw new Error(textAt(formats._krombix_palette_message()));
+  return count;
+}
+
 function paletteName(index) {
   return textAt(formats._krombix_palette_name(index));
 }
@@ -91,21 +133,31 @@ const files = {
   // palette, under names that no file of the folder has, so that none is overwritten; none for
   // a file that its format refuses; null for any other file, which goes in as it is.
   async convertIn(fileName, bytes, namesInFolder = []) {
-    if (!kReadable.test(fileName)) return null;
+    const picture = kPicture.test(fileName);
+    if (!picture && !kReadable.test(fileName)) return null;
     try {
       await loadFormats();
     } catch (error) {
       this.say(`${fileName}: the palette formats could not be fetched; nothing was added.`);
       return [];
     }
+    let image = null;
+    if (picture) {
+      try {
+        image = await picturePixels(bytes);
+      } catch (error) {
+        this.say(`${fileName}: the browser cannot read it as a picture; nothing was added.`);
+        return [];
+      }
+    }
     let count;
     try {
-      count = readPalettes(fileName, bytes);
+      count = picture ? readPicture(image) : readPalettes(fileName, bytes);
     } catch (error) {
       this.say(`${fileName}: ${error.message}; nothing was added.`);
       return [];
     }
-    const base = fileName.replace(kReadable, '');
+    const base = fileName.replace(picture ? kPicture : kReadable, '');
     const taken = new Set(namesInFolder.map((name) => name.toLowerCase()));
     const made = [];
     const notes = [];
