@@ -5,8 +5,9 @@
 # writes the same bytes, and as a window under Xvfb, seen by XDamage), processor use while idle
 # for 10 s (/proc/<pid>/stat) and resident memory (VmRSS), with the editor in tmux and under
 # Xvfb; then the web page in headless Chromium (the web preset, bench/web_figures.js, and a save
-# with 1,000 files in the folder, bench/web_folder_figures.js), each of its figures beside its
-# floor's and the window's. Prints "figure  goal  measured".
+# with 1,000 files in the folder, bench/web_folder_figures.js, and a 12-megapixel picture,
+# bench/web_picture_figures.js), each of its figures beside its floor's and the window's.
+# Prints "figure  goal  measured".
 #   bench/run_all.sh            (KROMBIX_BENCH_DIR=/dev/shm for the files on tmpfs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -166,6 +167,14 @@ if cmake --preset web >/dev/null && cmake --build --preset web >/dev/null &&
             "$(folder '.files1000.saveBlockMs * 10 | round / 10') ms (1 file: $(folder '.files1.saveBlockMs * 10 | round / 10') ms)"
         row "main thread over a save, 1,000 files (median)" "<= 1 file's" \
             "$(folder '.files1000.saveMainThreadMs * 10 | round / 10') ms (1 file: $(folder '.files1.saveMainThreadMs * 10 | round / 10') ms)"
+    fi
+    # A 12-megapixel picture added in the strip, as PNG and as JPEG.
+    if KROMBIX_WEB_SITE=build/web/site node bench/web_picture_figures.js >"$work/picture.json"; then
+        picture() { jq -r "$1" "$work/picture.json"; }
+        row "12-megapixel PNG to a palette, web page (median)" "<= 1000 ms" \
+            "$(picture '.png.medianMs | round') ms ($(picture '.png.fileMB * 10 | round / 10') MB)"
+        row "12-megapixel JPEG to a palette, web page (median)" "<= 1000 ms" \
+            "$(picture '.jpeg.medianMs | round') ms ($(picture '.jpeg.fileMB * 10 | round / 10') MB)"
     fi
 else
     row "web page figures" "-" "not measured (web build, node or chromium missing)"
