@@ -90,6 +90,7 @@ bool isReadable(const std::string& file, std::string& why) {
 
 // Every palette of the file: a picture gives one. Raises FormatError.
 std::vector<Palette> readInput(FileSystem& fileSystem, const std::string& file) {
+    if (isPictureName(file)) refuseUnreadPictureType(file);
     std::string bytes = readInputFile(fileSystem, file);
     if (isPictureName(file)) return {readPicture(file, bytes)};
     return readPalettes(*formatOfFileName(file), bytes);

@@ -52,12 +52,17 @@ bool isPictureName(std::string_view name) {
     return typeOfName(name) != nullptr;
 }
 
-Palette readPicture(std::string_view name, std::string_view bytes) {
+void refuseUnreadPictureType(std::string_view name) {
     const PictureType* type = typeOfName(name);
     if (type == nullptr || !type->read) {
         raiseFormatError(std::string(type ? type->name : "such") +
                          " pictures are not read, only PNG and JPEG: save it as one of those");
     }
+}
+
+Palette readPicture(std::string_view name, std::string_view bytes) {
+    refuseUnreadPictureType(name);
+    const PictureType* type = typeOfName(name);
     // The bytes decide, so that a picture under the other one's ending is read all the same.
     if (startsWith(bytes, "\x89PNG\r\n\x1a\n")) return readPngPicture(bytes);
     if (startsWith(bytes, "\xFF\xD8\xFF")) return readJpegPicture(bytes);

@@ -11,6 +11,9 @@ namespace krombix {
 // aside, whether or not its type is read.
 bool isPictureName(std::string_view name);
 
+// Raises FormatError for a picture's name whose type is not read, before its file is.
+void refuseUnreadPictureType(std::string_view name);
+
 // The palette of a PNG or JPEG picture, by what its bytes begin with; raises FormatError for
 // another type of picture or a damaged one.
 Palette readPicture(std::string_view name, std::string_view bytes);

@@ -154,6 +154,10 @@ TEST_F(PictureConversion, PicturesThatCannotBeReadGetOneLineAndStatusOne) {
         {{"clear.png", testing::pngFile(clear, 8, 8, PNG_FORMAT_RGBA)},
          "every pixel of the picture is transparent"},
     };
+    // The type is refused before the file is read.
+    EXPECT_EQ(run({file("absent.webp"), file("out.map")}).standardError,
+              "krombix-convert: " + file("absent.webp") +
+                  ": WebP pictures are not read, only PNG and JPEG: save it as one of those\n");
     for (const auto& [input, message] : cases) {
         const auto& [name, bytes] = input;
         write(name, bytes);
