@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench_machine.h"
-#include "platform/frame_converter.h"
+#include "platform/frame/frame_converter.h"
 #include "platform/terminal/cell_renderer.h"
 
 namespace krombix::bench {

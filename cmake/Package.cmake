@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # `cmake --build <build folder> --target package` writes a Debian package of whatever the install
-# rules install, with its dependencies found by dpkg-shlibdeps.
+# rules install, with its dependencies found by dpkg-shlibdeps: the programs' as Depends, the
+# modules' as Recommends (packaging/dependencies.cmake, run by cpack).
 set(KROMBIX_PACKAGE_CONTACT "KROMBIX maintainers <maintainers@krombix.invalid>"
     CACHE STRING "The maintainer named in the Debian package")
 
@@ -15,7 +16,25 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+set(programs)
+foreach(program krombix krombix_convert_program)
+    if(TARGET ${program})
+        list(APPEND programs $<TARGET_FILE:${program}>)
+    endif()
+endforeach()
+set(modules)
+foreach(module krombix_window krombix_audio)
+    if(TARGET ${module})
+        list(APPEND modules $<TARGET_FILE:${module}>)
+    endif()
+endforeach()
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/packaging/dependencies.cmake
+     CONTENT "set(KROMBIX_PROGRAMS \"${programs}\")
+set(KROMBIX_MODULES \"${modules}\")
+include(${PROJECT_SOURCE_DIR}/packaging/dependencies.cmake)
+")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/packaging/dependencies.cmake)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "full-screen editor for 256-colour palettes and MAP files

@@ -4,14 +4,14 @@
 #include <memory>
 #include <span>
 
-#include "command_line.h"
+#include "core/command_line.h"
 #include "core/krombix.h"
 #include "platform/headless/no_display_machine.h"
-#include "platform/library_chatter.h"
-#include "platform/signals/file_size_limit.h"
-#include "platform/standard_descriptors.h"
+#include "platform/modules/window_module.h"
+#include "platform/process/file_size_limit.h"
+#include "platform/process/library_chatter.h"
+#include "platform/process/standard_descriptors.h"
 #include "platform/terminal/terminal_machine.h"
-#include "platform/window_module.h"
 
 namespace {
 
@@ -28,7 +28,13 @@ bool hasDisplay() {
 // Nothing where the terminal is refused, which has then been reported.
 std::unique_ptr<krombix::Machine> chooseMachine() {
     if (hasDisplay()) {
-        if (auto window = krombix::openWindowMachine()) return window;
+        auto window = krombix::openWindowMachine();
+        if (window.machine) return std::move(window.machine);
+        if (!window.whyNoWindow.empty()) {
+            krombix::reportOnProgramStandardError(
+                "krombix: no window, since its module cannot be loaded: " + window.whyNoWindow +
+                "\n");
+        }
     }
     auto terminal = krombix::openTerminalMachine();
     if (!terminal.refusal.empty()) {

@@ -7,7 +7,6 @@ namespace krombix {
 
 namespace {
 
-constexpr int kPromptColumn = 3;
 constexpr int kFileNameColumn = 32;
 
 bool isCancel(std::string_view answer) {
@@ -22,13 +21,13 @@ bool isRefusedName(std::string_view answer) {
 }  // namespace
 
 void clearMessageRow(Editor& editor, int width) {
-    editor.console.moveCursor(kMessageRow, kPromptColumn);
+    editor.console.moveCursor(kMessageRow, kClearedColumn);
     editor.console.printLine(std::string(static_cast<std::size_t>(width), ' '));
 }
 
 void showPrompt(Editor& editor, std::string_view prompt) {
     clearMessageRow(editor, kShortClear);
-    editor.console.moveCursor(kMessageRow, kPromptColumn);
+    editor.console.moveCursor(kMessageRow, kClearedColumn);
     editor.console.setTextColour(kPromptColour);
     editor.console.printLine(prompt);
 }

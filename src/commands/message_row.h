@@ -10,8 +10,9 @@
 namespace krombix {
 
 inline constexpr int kMessageRow = 16;
-inline constexpr int kShortClear = 53;  // columns 3..55, around prompts
-inline constexpr int kLongClear = 58;   // columns 3..60, around messages and the zero-out question
+inline constexpr int kClearedColumn = 3;  // where prompts start and clearing begins
+inline constexpr int kShortClear = 53;    // columns 3..55, around prompts
+inline constexpr int kLongClear = 58;  // columns 3..60, around messages and the zero-out question
 inline constexpr int kMessageColumn = 15;
 inline constexpr int kPromptColour = 9;
 inline constexpr int kAnswerColour = 10;

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <string_view>
+
 #include "state/editor.h"
 
 namespace krombix {
+
+// The one question the editor answers with Y or N.
+inline constexpr std::string_view kZeroingQuestion = "ZEROING OUT PALETTE - ARE YOU SURE? (Y / N)";
 
 // The commands behind Enter and the key "0"; each ends at the refresh point.
 Point enterRayTraceValues(Editor& editor);

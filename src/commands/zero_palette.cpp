@@ -19,7 +19,7 @@ bool confirmZeroing(Editor& editor) {
 }  // namespace
 
 Point zeroPalette(Editor& editor) {
-    showMessage(editor, "ZEROING OUT PALETTE - ARE YOU SURE? (Y / N)");
+    showMessage(editor, kZeroingQuestion);
     if (confirmZeroing(editor)) editor.store.working = PaletteTable{};
     clearMessageRow(editor, kLongClear);
     return Point::Refresh;

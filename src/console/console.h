@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/machine.h"
-#include "platform/screen_image.h"
+#include "machine/machine.h"
+#include "machine/screen_image.h"
 #include "services/end_program.h"
 
 namespace krombix {

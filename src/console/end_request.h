@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "services/end_program.h"
 
 namespace krombix {

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "services/end_program.h"
 
 namespace krombix {

@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/vga_font.h"
+#include "machine/vga_font.h"
 #include "services/failure.h"
 
 namespace krombix {

@@ -4,8 +4,8 @@
 #include <bitset>
 #include <cstdint>
 
-#include "platform/machine.h"
-#include "platform/screen_image.h"
+#include "machine/machine.h"
+#include "machine/screen_image.h"
 
 namespace krombix {
 

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "convert/convert_command.h"
 
+#include <exception>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "convert/input_file.h"
+#include "convert/map_folder.h"
 #include "convert/output_file.h"
-#include "convert/palette_folder.h"
+#include "convert/palette_choice.h"
 #include "convert/picture_file.h"
 #include "formats/palette_formats.h"
+#include "formats/palette_names.h"
+#include "services/failure.h"
 #include "services/temporary_files.h"
 
 namespace krombix {
@@ -41,8 +46,9 @@ Pictures: a PNG palette strip (256 wide, every row alike) gives its columns; a p
 of at most 256 colours gives them in the order first seen (the rest black); any other,
 256 colours by median cut, ordered so that neighbours are alike, entry 0 the darkest.
 
-A file of several palettes needs --palette NAME. --each names the MAP files from the
-palettes' names, at most 12 characters with .map, never a name that FOLDER has, and
+A file of several palettes needs --palette NAME, a name as --list gives it, or
+--palette '#N' for its Nth palette. --each names the MAP files from the names that
+--list gives, at most 12 characters with .map, never a name that FOLDER has, and
 prints each file's path. Status: 0 converted, 1 bad input (one line on standard
 error, no output file), 2 bad arguments.
 )";
@@ -54,23 +60,26 @@ struct Request {
     std::vector<std::string> files;
 };
 
+// One line on standard error, whatever the names in it hold.
+std::string messageLine(const std::string& text) {
+    return std::string(kProgram) + ": " + printableText(text) + "\n";
+}
+
 ConvertReply usageError(const std::string& why) {
-    return {{},
-            std::string(kProgram) + ": " + why + " (see krombix-convert --help)\n",
-            kBadUsageStatus};
+    return {{}, messageLine(why + " (see krombix-convert --help)"), kBadUsageStatus};
 }
 
 ConvertReply inputError(const std::string& file, const std::string& why) {
-    return {{}, std::string(kProgram) + ": " + file + ": " + why + "\n", kBadInputStatus};
+    return {{}, messageLine(file + ": " + why), kBadInputStatus};
 }
 
 // The name a palette goes by: its own, else its file's name without folder and ending.
-std::string nameOf(const Palette& palette, const std::string& file) {
-    if (!palette.name.empty()) return palette.name;
+std::string nameOf(const std::string& name, const std::string& file) {
+    if (!name.empty()) return name;
     std::string base = file.substr(file.find_last_of('/') + 1);
     const std::size_t dot = base.find_last_of('.');
     if (dot != std::string::npos && dot > 0) base.resize(dot);
-    return base;
+    return printableText(base);
 }
 
 // Whether the file's ending names something read: a palette format or a picture.
@@ -88,33 +97,28 @@ bool isReadable(const std::string& file, std::string& why) {
     return true;
 }
 
-// Every palette of the file: a picture gives one. Raises FormatError.
-std::vector<Palette> readInput(FileSystem& fileSystem, const std::string& file) {
+// Reads the file, which isReadable took, and hands each palette on (a picture's one) with its
+// name and the name it is listed under.
+template <typename Take>
+void visitNamedPalettes(FileSystem& fileSystem, const std::string& file, Take take) {
     if (isPictureName(file)) refuseUnreadPictureType(file);
-    std::string bytes = readInputFile(fileSystem, file);
-    if (isPictureName(file)) return {readPicture(file, bytes)};
-    return readPalettes(*formatOfFileName(file), bytes);
-}
-
-const Palette* choosePalette(const std::vector<Palette>& palettes, const Request& request,
-                             const std::string& file, std::string& why) {
-    if (!request.paletteName) {
-        if (palettes.size() == 1) return &palettes.front();
-        why = "holds " + std::to_string(palettes.size()) +
-              " palettes: choose one with --palette NAME (see --list)";
-        return nullptr;
+    const std::string bytes = readInputFile(fileSystem, file);
+    PaletteNamer namer;
+    const auto visit = [&](const PaletteInFile& palette) {
+        const std::string own = nameOf(palette.name(), file);
+        take(palette, own, namer.nameNext(own));
+    };
+    if (isPictureName(file)) {
+        visit(PaletteAsRead(readPicture(file, bytes)));
+        return;
     }
-    for (const Palette& palette : palettes) {
-        if (nameOf(palette, file) == *request.paletteName) return &palette;
-    }
-    why = "holds no palette named '" + *request.paletteName + "' (see --list)";
-    return nullptr;
+    visitPalettes(*formatOfFileName(file), bytes, visit);
 }
 
 std::string notesOf(const Palette& palette, const std::string& file) {
     std::string text;
     for (const std::string& note : palette.notes) {
-        text += std::string(kProgram) + ": " + file + ": " + note + "\n";
+        text += messageLine(file + ": " + note);
     }
     return text;
 }
@@ -123,13 +127,17 @@ ConvertReply listPalettes(FileSystem& fileSystem, const std::string& file) {
     std::string why;
     if (!isReadable(file, why)) return usageError(why);
     try {
-        const auto palettes = readInput(fileSystem, file);
         ConvertReply reply;
-        for (const Palette& palette : palettes)
-            reply.standardOutput += nameOf(palette, file) + "\n";
+        visitNamedPalettes(
+            fileSystem, file,
+            [&](const PaletteInFile&, const std::string&, const std::string& listed) {
+                reply.standardOutput += listed + '\n';
+            });
         return reply;
     } catch (const FormatError& failure) {
         return inputError(file, failure.message);
+    } catch (const std::bad_alloc&) {
+        return inputError(file, "out of memory");
     }
 }
 
@@ -140,16 +148,23 @@ ConvertReply convert(FileSystem& fileSystem, const Request& request) {
     if (!isReadable(in, why)) return usageError(why);
     const auto outFormat = formatOfFileName(out);
     if (!outFormat) return usageError(out + ": its ending names no palette format");
-    std::vector<Palette> palettes;
+    PaletteChoice choice(request.paletteName);
+    std::optional<Palette> chosen;
     try {
-        palettes = readInput(fileSystem, in);
+        visitNamedPalettes(
+            fileSystem, in,
+            [&](const PaletteInFile& palette, const std::string& own, const std::string& listed) {
+                choice.consider(palette, own, listed);
+            });
+        chosen = choice.chosen(why);
     } catch (const FormatError& failure) {
         return inputError(in, failure.message);
+    } catch (const std::bad_alloc&) {
+        return inputError(in, "out of memory");
     }
-    const Palette* chosen = choosePalette(palettes, request, in, why);
-    if (chosen == nullptr) return inputError(in, why);
+    if (!chosen) return inputError(in, why);
     Palette palette = *chosen;
-    palette.name = nameOf(palette, in);
+    palette.name = nameOf(palette.name, in);
     TemporaryCleanUp cleanUp;
     if (const auto failed =
             writeOutputFile(fileSystem, cleanUp, out, writePalette(*outFormat, palette))) {
@@ -158,29 +173,39 @@ ConvertReply convert(FileSystem& fileSystem, const Request& request) {
     return {{}, notesOf(*chosen, in), kConvertedStatus};
 }
 
-// The input parsed once, then each palette written under a name of its own.
+// Leaves the reading of the input once a palette could not be written.
+struct StopWriting {
+    ConvertReply failure;
+};
+
+// The input read once, each palette written as it comes, under a name of its own made from the
+// name it is listed under.
 ConvertReply writeEach(FileSystem& fileSystem, const Request& request) {
     const std::string& in = request.files[0];
     const std::string& folder = request.files[1];
     std::string why;
     if (!isReadable(in, why)) return usageError(why);
-    std::vector<Palette> palettes;
-    try {
-        palettes = readInput(fileSystem, in);
-    } catch (const FormatError& failure) {
-        return inputError(in, failure.message);
-    }
-    std::vector<std::string> titles;
+    MapFolder target(fileSystem, folder);
+    if (const auto& failed = target.listingFailure()) return inputError(folder, *failed);
     ConvertReply reply;
-    for (const Palette& palette : palettes) {
-        titles.push_back(nameOf(palette, in));
-        reply.standardError += notesOf(palette, in + ": " + titles.back());
-    }
-    const FolderWriting writing = writeEachAsMapFile(fileSystem, palettes, titles, folder);
-    for (const std::string& path : writing.written) reply.standardOutput += path + "\n";
-    if (!writing.failedPath.empty()) {
-        reply.standardError = inputError(writing.failedPath, writing.why).standardError;
-        reply.exitStatus = kBadInputStatus;
+    try {
+        visitNamedPalettes(
+            fileSystem, in,
+            [&](const PaletteInFile& found, const std::string& own, const std::string& listed) {
+                Palette palette = found.palette();
+                palette.name = own;
+                const MapFolder::Written written = target.write(palette, listed);
+                if (written.failure) throw StopWriting{inputError(written.path, *written.failure)};
+                reply.standardOutput += printableText(written.path) + '\n';
+                reply.standardError += notesOf(palette, in + ": " + listed);
+            });
+    } catch (StopWriting& stopped) {
+        stopped.failure.standardOutput = reply.standardOutput;
+        return stopped.failure;
+    } catch (const FormatError& failure) {
+        ConvertReply failed = inputError(in, failure.message);
+        failed.standardOutput = reply.standardOutput;
+        return failed;
     }
     return reply;
 }
@@ -230,9 +255,7 @@ std::optional<Request> parseRequest(std::span<const char* const> arguments, std:
     return request;
 }
 
-}  // namespace
-
-ConvertReply runConvert(std::span<const char* const> arguments, FileSystem& fileSystem) {
+ConvertReply answer(std::span<const char* const> arguments, FileSystem& fileSystem) {
     if (arguments.size() == 1 && std::string_view(arguments[0]) == "--help") {
         return {std::string(kUsage), {}, kConvertedStatus};
     }
@@ -245,6 +268,21 @@ ConvertReply runConvert(std::span<const char* const> arguments, FileSystem& file
     if (request->list) return listPalettes(fileSystem, request->files[0]);
     if (request->each) return writeEach(fileSystem, *request);
     return convert(fileSystem, *request);
+}
+
+}  // namespace
+
+ConvertReply runConvert(std::span<const char* const> arguments, FileSystem& fileSystem) {
+    // Whatever fails is one line and status 1, never an exception out of main.
+    try {
+        return answer(arguments, fileSystem);
+    } catch (const std::bad_alloc&) {
+        return {{}, messageLine("out of memory"), kBadInputStatus};
+    } catch (const Failure& failure) {
+        return {{}, messageLine(std::string(failureMessage(failure.number))), kBadInputStatus};
+    } catch (const std::exception& failure) {
+        return {{}, messageLine(failure.what()), kBadInputStatus};
+    }
 }
 
 }  // namespace krombix

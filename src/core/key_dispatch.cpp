@@ -5,7 +5,7 @@
 #include "core/menu_bar.h"
 #include "core/shutdown.h"
 #include "core/stepping.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace krombix {
 

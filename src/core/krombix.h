@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace krombix {
 

@@ -1,32 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "core/menu_bar.h"
 
-#include <array>
-#include <string_view>
-
 namespace krombix {
 
 namespace {
-
-struct MenuWord {
-    std::string_view ordinary;
-    std::string_view highlighted;
-    int column;
-};
-
-// Each word stands where the frame prints it, and both forms are the same length, so drawing one
-// covers exactly the word that stood there.
-constexpr std::array<MenuWord, menu::kCount> kMenuWords = {{
-    {"red", "RED", 12},
-    {"green", "GREEN", 17},
-    {"blue", "BLUE", 24},
-    {"all", "ALL", 30},
-    {"col#", "COL#", 35},
-    {"ray#", "RAY#", 41},
-    {"pload", "PLOAD", 47},
-    {"psave", "PSAVE", 54},
-    {"reset", "RESET", 61},
-}};
 
 constexpr int kHighlightColour = 9;
 constexpr int kRestingColour = 15;

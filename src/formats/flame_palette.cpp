@@ -141,8 +141,8 @@ std::string escaped(std::string_view text) {
 
 }  // namespace
 
-std::vector<Palette> readFlamePalettes(std::string_view bytes) {
-    std::vector<Palette> palettes;
+void visitFlamePalettes(std::string_view bytes, const PaletteVisitor& visit) {
+    std::size_t palettes = 0;
     XmlTags tags(bytes);
     std::string flameName;
     while (const auto tag = tags.next()) {
@@ -152,16 +152,23 @@ std::vector<Palette> readFlamePalettes(std::string_view bytes) {
             flameName.clear();
         } else if (tag->name == "palette" && !tag->closing) {
             if (tag->attributes.contains("data")) {
-                palettes.push_back(libraryPalette(*tag));
+                visit(PaletteAsRead(libraryPalette(*tag)));
             } else if (!tag->empty) {
                 const std::string_view text = tags.textUntilClosing("palette");
-                palettes.push_back(flamePalette(*tag, text, flameName, palettes.size() + 1));
+                visit(PaletteAsRead(flamePalette(*tag, text, flameName, palettes + 1)));
             } else {
                 raiseFormatError(atLine(tag->line) + "a palette without its colours");
             }
+            ++palettes;
         }
     }
-    if (palettes.empty()) raiseFormatError("the file holds no palette");
+    if (palettes == 0) raiseFormatError("the file holds no palette");
+}
+
+std::vector<Palette> readFlamePalettes(std::string_view bytes) {
+    std::vector<Palette> palettes;
+    visitFlamePalettes(
+        bytes, [&](const PaletteInFile& palette) { palettes.push_back(palette.palette()); });
     return palettes;
 }
 

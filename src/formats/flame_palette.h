@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/colour_table.h"
+#include "formats/palette_in_file.h"
 
 namespace krombix {
 
@@ -15,6 +16,8 @@ namespace krombix {
 // six digits an entry as its text (eight for format="RGBA", the last two dropped). Blanks and
 // line ends may stand between the digits. A flame's palette is named after its flame.
 std::vector<Palette> readFlamePalettes(std::string_view bytes);
+// The same, one palette at a time.
+void visitFlamePalettes(std::string_view bytes, const PaletteVisitor& visit);
 
 // A palette library of one palette.
 std::string writeFlamePalette(const Palette& palette);

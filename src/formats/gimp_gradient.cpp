@@ -158,26 +158,27 @@ std::string colourFields(const Rgb& c) {
 }  // namespace
 
 Palette readGimpGradient(std::string_view bytes) {
-    const auto lines = splitLines(bytes);
-    if (lines.empty() || trimBlanks(lines[0]) != kHeader) {
+    TextLines lines(bytes);
+    const auto header = lines.next();
+    if (!header || trimBlanks(*header) != kHeader) {
         raiseFormatError("line 1: not a GIMP gradient (it starts with 'GIMP Gradient')");
     }
     Palette palette;
-    std::size_t at = 1;
-    if (at < lines.size() && trimBlanks(lines[at]).starts_with("Name:")) {
-        palette.name = std::string(trimBlanks(trimBlanks(lines[at]).substr(5)));
-        ++at;
+    auto line = lines.next();
+    if (line && trimBlanks(*line).starts_with("Name:")) {
+        palette.name = std::string(trimBlanks(trimBlanks(*line).substr(5)));
+        line = lines.next();
     }
-    if (at == lines.size()) raiseFormatError(atLine(at) + "the segment count is missing");
-    const int count = parseCount(lines[at], at, kMostSegments, "segment");
-    ++at;
-    if (lines.size() - at < static_cast<std::size_t>(count)) {
-        raiseFormatError("the file ends after " + std::to_string(lines.size() - at) + " of " +
-                         std::to_string(count) + " segments");
-    }
+    if (!line) raiseFormatError(atLine(lines.given()) + "the segment count is missing");
+    const int count = parseCount(*line, lines.index(), kMostSegments, "segment");
     std::vector<Segment> segments;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-        segments.push_back(parseSegment(lines[at + i], at + i));
+    for (int i = 0; i < count; ++i) {
+        const auto text = lines.next();
+        if (!text) {
+            raiseFormatError("the file ends after " + std::to_string(i) + " of " +
+                             std::to_string(count) + " segments");
+        }
+        segments.push_back(parseSegment(*text, lines.index()));
     }
     for (std::size_t entry = 0; entry < kTableSize; ++entry) {
         const double position = static_cast<double>(entry) / (kTableSize - 1);

@@ -15,15 +15,17 @@ constexpr std::string_view kHeader = "GIMP Palette";
 }  // namespace
 
 Palette readGimpPalette(std::string_view bytes) {
-    const auto lines = splitLines(bytes);
-    if (lines.empty() || trimBlanks(lines[0]) != kHeader) {
+    TextLines lines(bytes);
+    const auto header = lines.next();
+    if (!header || trimBlanks(*header) != kHeader) {
         raiseFormatError("line 1: not a GIMP palette (it starts with 'GIMP Palette')");
     }
     Palette palette;
     std::size_t colours = 0;
     bool named = false;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string_view line = trimBlanks(lines[i]);
+    while (const auto text = lines.next()) {
+        const std::size_t i = lines.index();
+        const std::string_view line = trimBlanks(*text);
         if (line.empty() || line.front() == '#') continue;
         if (line.starts_with("Name:")) {
             palette.name = std::string(trimBlanks(line.substr(5)));

@@ -7,23 +7,27 @@
 namespace krombix {
 
 Palette readJascPalette(std::string_view bytes) {
-    const auto lines = splitLines(bytes);
-    if (lines.empty() || trimBlanks(lines[0]) != "JASC-PAL") {
+    TextLines lines(bytes);
+    const auto header = lines.next();
+    if (!header || trimBlanks(*header) != "JASC-PAL") {
         raiseFormatError("line 1: not a JASC palette (it starts with 'JASC-PAL')");
     }
-    if (lines.size() < 2 || trimBlanks(lines[1]) != "0100") {
+    const auto version = lines.next();
+    if (!version || trimBlanks(*version) != "0100") {
         raiseFormatError("line 2: the version is not 0100");
     }
-    if (lines.size() < 3) raiseFormatError("line 3: the colour count is missing");
-    const int count = parseCount(lines[2], 2, kTableSize, "colour");
-    if (lines.size() < 3 + static_cast<std::size_t>(count)) {
-        raiseFormatError("the file ends after " + std::to_string(lines.size() - 3) + " of " +
-                         std::to_string(count) + " colours");
-    }
+    const auto countLine = lines.next();
+    if (!countLine) raiseFormatError("line 3: the colour count is missing");
+    const int count = parseCount(*countLine, 2, kTableSize, "colour");
     Palette palette;
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-        const std::size_t at = i + 3;
-        const auto fields = splitFields(lines[at]);
+        const auto line = lines.next();
+        if (!line) {
+            raiseFormatError("the file ends after " + std::to_string(i) + " of " +
+                             std::to_string(count) + " colours");
+        }
+        const std::size_t at = lines.index();
+        const auto fields = splitFields(*line);
         if (fields.size() != 3) raiseFormatError(atLine(at) + "a colour line is 'R G B'");
         palette.colours[i] = {static_cast<std::uint8_t>(parseComponent(fields[0], at)),
                               static_cast<std::uint8_t>(parseComponent(fields[1], at)),

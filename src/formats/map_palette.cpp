@@ -2,6 +2,7 @@
 #include "formats/map_palette.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "services/file_system.h"
 #include "services/line_reader.h"
 #include "services/map_line.h"
+#include "services/map_lines.h"
 #include "services/memory_file.h"
 
 namespace krombix {
@@ -65,15 +67,13 @@ Palette readMapPalette(std::string_view bytes) {
 }
 
 std::string writeMapPalette(const Palette& palette) {
-    std::string text(palette.colours.size() * (kLongestMapLine + 2), '\0');
-    char* end = text.data();
-    for (const Rgb& colour : palette.colours) {
-        end = writeMapLine(end, colour.red, colour.green, colour.blue);
-        *end++ = '\r';
-        *end++ = '\n';
+    std::array<std::int16_t, kMapEntries> red{}, green{}, blue{};
+    for (std::size_t i = 0; i < kMapEntries; ++i) {
+        red[i] = palette.colours[i].red;
+        green[i] = palette.colours[i].green;
+        blue[i] = palette.colours[i].blue;
     }
-    text.resize(static_cast<std::size_t>(end - text.data()));
-    return text;
+    return MapLines(red, green, blue).text();
 }
 
 }  // namespace krombix

@@ -10,6 +10,7 @@
 #include "formats/gimp_palette.h"
 #include "formats/jasc_palette.h"
 #include "formats/map_palette.h"
+#include "formats/palette_names.h"
 #include "formats/png_palette.h"
 #include "formats/ultra_fractal_gradient.h"
 
@@ -63,7 +64,10 @@ bool canRead(PaletteFormat format) {
     return format != PaletteFormat::png;
 }
 
-std::vector<Palette> readPalettes(PaletteFormat format, std::string_view bytes) {
+namespace {
+
+// Every palette of a file at once, from the formats that hold one or a few.
+std::vector<Palette> readWholeFile(PaletteFormat format, std::string_view bytes) {
     switch (format) {
         case PaletteFormat::map:
             return {readMapPalette(bytes)};
@@ -83,6 +87,54 @@ std::vector<Palette> readPalettes(PaletteFormat format, std::string_view bytes) 
             break;
     }
     raiseFormatError("PNG images are written only, not read");
+}
+
+// Formats of many palettes, read one at a time.
+void visitEachOfMany(PaletteFormat format, std::string_view bytes, const PaletteVisitor& visit) {
+    if (format == PaletteFormat::ultraFractalGradient) {
+        visitUltraFractalGradients(bytes, visit);
+    } else if (format == PaletteFormat::flame) {
+        visitFlamePalettes(bytes, visit);
+    } else {
+        for (Palette& palette : readWholeFile(format, bytes)) {
+            visit(PaletteAsRead(std::move(palette)));
+        }
+    }
+}
+
+// What a reader gives, as text that may be shown or written.
+class PrintablePalette final : public PaletteInFile {
+public:
+    explicit PrintablePalette(const PaletteInFile& read) : read_(read) {}
+    std::string name() const override { return printableText(read_.name()); }
+    Palette palette() const override {
+        Palette palette = read_.palette();
+        palette.name = printableText(palette.name);
+        for (std::string& note : palette.notes) note = printableText(note);
+        return palette;
+    }
+
+private:
+    const PaletteInFile& read_;
+};
+
+}  // namespace
+
+void visitPalettes(PaletteFormat format, std::string_view bytes, const PaletteVisitor& visit) {
+    try {
+        visitEachOfMany(format, bytes,
+                        [&](const PaletteInFile& read) { visit(PrintablePalette(read)); });
+    } catch (FormatError& failure) {
+        failure.message = printableText(failure.message);
+        throw;
+    }
+}
+
+std::vector<Palette> readPalettes(PaletteFormat format, std::string_view bytes) {
+    std::vector<Palette> palettes;
+    visitPalettes(format, bytes,
+                  [&](const PaletteInFile& palette) { palettes.push_back(palette.palette()); });
+    return palettes;
 }
 
 std::string writePalette(PaletteFormat format, const Palette& palette) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/colour_table.h"
+#include "formats/palette_in_file.h"
 
 namespace krombix {
 
@@ -31,8 +32,10 @@ std::string_view fileEnding(PaletteFormat format);  // ".map", ".gpl", ...
 bool canRead(PaletteFormat format);
 
 // Every palette of a file, at least one; raises FormatError for input that the format does not
-// allow, saying where.
+// allow, saying where. Names, notes and messages are printable text.
 std::vector<Palette> readPalettes(PaletteFormat format, std::string_view bytes);
+// The same, one palette at a time, so that what is not wanted of a big file is not kept.
+void visitPalettes(PaletteFormat format, std::string_view bytes, const PaletteVisitor& visit);
 
 // The whole file that holds one palette.
 std::string writePalette(PaletteFormat format, const Palette& palette);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "formats/palette_text.h"
 
+#include "formats/palette_names.h"
+
 namespace krombix {
 
 void notePaletteSize(Palette& palette, std::size_t colours) {
@@ -14,8 +16,7 @@ void notePaletteSize(Palette& palette, std::size_t colours) {
 }
 
 std::string oneLineName(std::string_view name, std::string_view fallback) {
-    std::string line;
-    for (char c : name) line += (c == '\n' || c == '\r') ? ' ' : c;
+    std::string line = printableText(name);
     return line.empty() ? std::string(fallback) : line;
 }
 

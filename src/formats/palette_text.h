@@ -13,7 +13,7 @@ namespace krombix {
 // (cut at 256).
 void notePaletteSize(Palette& palette, std::size_t colours);
 
-// A palette's name as one line of text for a file's name field; `fallback` when it has none.
+// A palette's name as printable text for a file's name field; `fallback` when it has none.
 std::string oneLineName(std::string_view name, std::string_view fallback);
 
 }  // namespace krombix

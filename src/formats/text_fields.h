@@ -11,6 +11,21 @@ namespace krombix {
 // The lines of a text file: each ends at LF, CR LF or CR; a last line without an end counts.
 std::vector<std::string_view> splitLines(std::string_view text);
 
+// The same lines one at a time, with no list of them all, which for a file of blank lines
+// would take sixteen times its size.
+class TextLines {
+public:
+    explicit TextLines(std::string_view text) : text_(text) {}
+    std::optional<std::string_view> next();
+    std::size_t given() const { return given_; }      // how many lines next() gave
+    std::size_t index() const { return given_ - 1; }  // of the last one, counted from 0
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::size_t given_ = 0;
+};
+
 std::string_view trimBlanks(std::string_view text);                // blanks and tabs at both ends
 std::vector<std::string_view> splitFields(std::string_view line);  // runs of non-blanks
 

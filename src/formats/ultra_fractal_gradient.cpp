@@ -174,13 +174,17 @@ Rgb colourAt(const Gradient& gradient, int index) {
     return {component(colour[0]), component(colour[1]), component(colour[2])};
 }
 
-Palette sampleGradient(Gradient& gradient, std::size_t line) {
+// What the colours cannot be worked out without.
+void checkGradient(const Gradient& gradient, std::size_t line) {
     if (gradient.points.empty()) {
         raiseFormatError(atLine(line) + "the gradient '" + gradient.name + "' has no colour");
     }
     if (gradient.points.back().colour[0] < 0) {
         raiseFormatError(atLine(line) + "an index without its color");
     }
+}
+
+Palette sampleGradient(Gradient gradient) {
     std::stable_sort(gradient.points.begin(), gradient.points.end(),
                      [](const Point& a, const Point& b) { return a.index < b.index; });
     Palette palette;
@@ -194,14 +198,27 @@ Palette sampleGradient(Gradient& gradient, std::size_t line) {
     return palette;
 }
 
+// Sampled only when asked for: most of a big file's gradients are only named.
+class GradientInFile final : public PaletteInFile {
+public:
+    explicit GradientInFile(const Gradient& gradient) : gradient_(gradient) {}
+    std::string name() const override {
+        return gradient_.title.empty() ? gradient_.name : gradient_.title;
+    }
+    Palette palette() const override { return sampleGradient(gradient_); }
+
+private:
+    const Gradient& gradient_;
+};
+
 }  // namespace
 
 int gradientIndexOfEntry(int entry) {
     return (entry * kGradientIndices + kTableSize / 2) / kTableSize;
 }
 
-std::vector<Palette> readUltraFractalGradients(std::string_view bytes) {
-    std::vector<Palette> palettes;
+void visitUltraFractalGradients(std::string_view bytes, const PaletteVisitor& visit) {
+    std::size_t gradients = 0;
     Words words(bytes);
     std::optional<Gradient> open;
     bool inGradientSection = false;
@@ -224,7 +241,9 @@ std::vector<Palette> readUltraFractalGradients(std::string_view bytes) {
             continue;
         }
         if (*word == "}") {
-            palettes.push_back(sampleGradient(*open, line));
+            checkGradient(*open, line);
+            visit(GradientInFile(*open));
+            ++gradients;
             open.reset();
         } else if (word->back() == ':') {
             inGradientSection = *word == "gradient:";
@@ -235,7 +254,13 @@ std::vector<Palette> readUltraFractalGradients(std::string_view bytes) {
         }
     }
     if (open) raiseFormatError("the file ends inside the gradient '" + open->name + "'");
-    if (palettes.empty()) raiseFormatError("the file holds no gradient");
+    if (gradients == 0) raiseFormatError("the file holds no gradient");
+}
+
+std::vector<Palette> readUltraFractalGradients(std::string_view bytes) {
+    std::vector<Palette> palettes;
+    visitUltraFractalGradients(
+        bytes, [&](const PaletteInFile& gradient) { palettes.push_back(gradient.palette()); });
     return palettes;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/colour_table.h"
+#include "formats/palette_in_file.h"
 
 namespace krombix {
 
@@ -20,6 +21,8 @@ int gradientIndexOfEntry(int entry);
 // is interpolated between the points round the circle of 400 indices, along a cubic where
 // smooth=yes; opacity and rotation are dropped.
 std::vector<Palette> readUltraFractalGradients(std::string_view bytes);
+// The same, one gradient at a time, each sampled only when asked for.
+void visitUltraFractalGradients(std::string_view bytes, const PaletteVisitor& visit);
 
 // One gradient of 256 points, one at each entry's index, which sample back to the same table.
 std::string writeUltraFractalGradient(const Palette& palette);

@@ -35,6 +35,8 @@ constexpr std::array<const char*, kFrameRows> kRowsUtf8 = {
     "└──────────────────────────────────────────────────────────────────────────┘",
 };
 
+static_assert(std::string_view(kRowsUtf8[15]).find(kFrameMessage) != std::string_view::npos);
+
 }  // namespace
 
 const std::array<std::string, kFrameRows>& frameRows() {

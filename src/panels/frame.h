@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "state/editor.h"
 
@@ -10,6 +11,8 @@ namespace krombix {
 
 inline constexpr int kFrameRows = 19;
 inline constexpr int kFrameWidth = 76;
+// The words the frame shows on the message row until the editor first writes there.
+inline constexpr std::string_view kFrameMessage = "HIT 0 TO ZERO OUT A PALETTE";
 
 // The 19 rows of the frame in code page 437, each 76 characters.
 const std::array<std::string, kFrameRows>& frameRows();

@@ -13,14 +13,7 @@ namespace {
 constexpr int kValueColour = 10;
 constexpr int kRestingColour = 15;
 
-constexpr int kRedRow = 4;
-constexpr int kGreenRow = 6;
-constexpr int kBlueRow = 8;
-constexpr int kPackedRow = 10;
-constexpr int kNameRow = 12;
-constexpr int kLevelColumn = 27;
-constexpr int kFractionColumn = 56;
-constexpr int kColourNumberColumn = 62;
+using namespace panel;
 constexpr int kShownNameLength = 12;
 
 // Blanks the value cell, then prints the value in it; printing blanks erases the old one.

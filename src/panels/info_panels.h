@@ -7,6 +7,20 @@ namespace krombix {
 
 inline constexpr int kColourWindowAttribute = 2;
 
+// Where the panels print their values: a row for each component, the packed value and the
+// palette's name; the levels and the name in one column, the fractions in another, and the
+// colour number on the name's row.
+namespace panel {
+inline constexpr int kRedRow = 4;
+inline constexpr int kGreenRow = 6;
+inline constexpr int kBlueRow = 8;
+inline constexpr int kPackedRow = 10;
+inline constexpr int kNameRow = 12;
+inline constexpr int kLevelColumn = 27;
+inline constexpr int kFractionColumn = 56;
+inline constexpr int kColourNumberColumn = 62;
+}  // namespace panel
+
 // The refresh point: reads the current entry, rewrites every value cell, and shows its colour
 // in the colour window.
 Point refreshPanels(Editor& editor);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "services/file_writer.h"
+#include "services/line_end.h"
 
 #include <fcntl.h>
 
@@ -131,7 +132,6 @@ std::unique_ptr<FileWriter> FileWriter::open(FileSystem& fileSystem, TemporaryCl
 }
 
 void FileWriter::appendLines(std::span<const std::string_view> texts) {
-    constexpr std::string_view kLineEnd = "\r\n";
     std::size_t size = text_.size();
     for (std::string_view text : texts) size += text.size() + kLineEnd.size();
     text_.reserve(size);

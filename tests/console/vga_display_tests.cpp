@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "console/screen_text.h"
+#include "machine/vga_font.h"
 #include "platform/headless/headless_machine.h"
-#include "platform/vga_font.h"
 #include "services/failure.h"
 
 namespace krombix {

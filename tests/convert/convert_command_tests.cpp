@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -59,6 +60,112 @@ TEST_F(ConvertCommand, AFileOfManyPalettesIsListedAndOneIsChosenByName) {
     EXPECT_EQ(missing.exitStatus, 1);
     EXPECT_EQ(missing.standardError, "krombix-convert: " + file("two.ugr") +
                                          ": holds no palette named 'third' (see --list)\n");
+}
+
+// A name may carry what a terminal takes for commands, and a line end: each is listed as text
+// on one line, written so, and chosen by what is listed.
+TEST_F(ConvertCommand, NamesWithControlCharactersAreListedWrittenAndChosenAsText) {
+    write("title.ggr", std::string("GIMP Gradient\nName: \x1b]0;owned\x07\x1b[2J") + '\0' +
+                           "end\n1\n0 0.5 1 0 0 0 1 1 1 1 1 0 0\n");
+    const ConvertReply listed = run({"--list", file("title.ggr")});
+    EXPECT_EQ(listed.exitStatus, 0);
+    EXPECT_EQ(listed.standardOutput, "?]0;owned??[2J?end\n");
+    EXPECT_EQ(run({file("title.ggr"), file("title.gpl")}).exitStatus, 0);
+    EXPECT_EQ(read("title.gpl").substr(0, 38), "GIMP Palette\nName: ?]0;owned??[2J?end\n");
+
+    const std::string data =
+        std::string(" data=\"00") + "%s" + std::string(255 * 8 + 4, '0') + "\"/>\n";
+    auto palette = [&](std::string name, std::string red) {
+        std::string text = "<palette name=\"" + name + "\"" + data;
+        text.replace(text.find("%s"), 2, red);
+        return text;
+    };
+    write("lines.xml", "<palettes>\n" + palette("a&#10;b", "01") + palette("b", "02") +
+                           palette("&#x9b;2J", "03") + "</palettes>\n");
+    EXPECT_EQ(run({"--list", file("lines.xml")}).standardOutput, "a?b\nb\n?2J\n");
+    const std::pair<std::string, char> chosen[] = {{"b", '\x02'}, {"a?b", '\x01'}, {"?2J", '\x03'}};
+    for (const auto& [name, red] : chosen) {
+        EXPECT_EQ(run({"--palette", name, file("lines.xml"), file("out.act")}).exitStatus, 0);
+        EXPECT_EQ(read("out.act")[0], red) << name;
+    }
+
+    // The file's own name in a message is text too.
+    const ConvertReply missing = run({file("gone\x1b[2J.gpl"), file("out.map")});
+    EXPECT_EQ(missing.standardError,
+              "krombix-convert: " + file("gone?[2J.gpl") + ": No such file or directory\n");
+}
+
+// Gradients 1 to 4 start with red 1 to 4; a later "x" takes a suffix that an earlier palette
+// has as its own name.
+constexpr std::string_view kSameNames =
+    "a { gradient: title=\"x\" index=0 color=1 }\n"
+    "b { gradient: title=\"x\" index=0 color=2 }\n"
+    "c { gradient: title=\"x-2\" index=0 color=3 }\n"
+    "d { gradient: title=\"#1\" index=0 color=4 }\n";
+
+TEST_F(ConvertCommand, PalettesOfOneNameAreListedWithSuffixesAndEachCanBeChosen) {
+    write("same.ugr", kSameNames);
+    EXPECT_EQ(run({"--list", file("same.ugr")}).standardOutput, "x\nx-2\nx-2-2\n#1\n");
+    const std::pair<std::string, char> chosen[] = {
+        {"x", '\x01'}, {"x-2-2", '\x03'}, {"#2", '\x02'}, {"#3", '\x03'}, {"#4", '\x04'}};
+    for (const auto& [name, red] : chosen) {
+        const ConvertReply reply = run({"--palette", name, file("same.ugr"), file("out.act")});
+        EXPECT_EQ(reply.exitStatus, 0) << reply.standardError;
+        EXPECT_EQ(read("out.act")[0], red) << name;
+    }
+    // A suffix keeps to the listing; the palette converted keeps its own name.
+    EXPECT_EQ(run({"--palette", "#2", file("same.ugr"), file("second.gpl")}).exitStatus, 0);
+    EXPECT_EQ(read("second.gpl").substr(0, 21), "GIMP Palette\nName: x\n");
+
+    const std::pair<std::string, std::string> refused[] = {
+        {"x-2",
+         "'x-2' stands for #2 'x-2' and #3 'x-2-2': choose one by its number, as --palette '#2'"},
+        {"#1", "'#1' stands for #1 'x' and #4 '#1': choose one by its number, as --palette '#1'"},
+        {"#5", "holds 4 palettes: there is no #5 (see --list)"},
+        {"#0", "holds 4 palettes: there is no #0 (see --list)"},
+        {"x-3", "holds no palette named 'x-3' (see --list)"},
+    };
+    for (const auto& [name, why] : refused) {
+        const ConvertReply reply = run({"--palette", name, file("same.ugr"), file("no.act")});
+        EXPECT_EQ(reply.exitStatus, 1) << name;
+        EXPECT_EQ(reply.standardError, "krombix-convert: " + file("same.ugr") + ": " + why + "\n");
+    }
+    EXPECT_FALSE(fs::exists(file("no.act")));
+}
+
+// flam3-palette's library holds four palettes named no-name, of which only the first could be
+// had by name.
+TEST_F(ConvertCommand, EachOfTheFourNoNamePalettesOfTheFlameLibraryIsConverted) {
+    const std::string library = "/usr/share/flam3/flam3-palettes.xml";
+    if (!fs::exists(library)) {
+        const char* ci = std::getenv("CI");
+        if (ci != nullptr && std::string_view(ci) == "true") FAIL() << library << " is missing";
+        GTEST_SKIP() << "no " << library << ": flam3-palette is not installed";
+    }
+    const std::string listed = run({"--list", library}).standardOutput;
+    std::istringstream lines(listed);
+    std::vector<std::size_t> numbers;
+    std::size_t number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        if (line.starts_with("no-name")) numbers.push_back(number);
+    }
+    ASSERT_EQ(numbers.size(), 4u) << listed;
+    std::ostringstream bytes;
+    bytes << std::ifstream(library, std::ios::binary).rdbuf();
+    const auto palettes = readPalettes(PaletteFormat::flame, bytes.str());
+    const std::string names[] = {"no-name", "no-name-2", "no-name-3", "no-name-4"};
+    std::set<std::string> tables;
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(names[i]);
+        const ConvertReply reply = run({"--palette", names[i], library, file(names[i] + ".act")});
+        ASSERT_EQ(reply.exitStatus, 0) << reply.standardError;
+        const auto converted =
+            readPalettes(PaletteFormat::adobeColourTable, read(names[i] + ".act"))[0];
+        EXPECT_EQ(converted.colours, palettes[numbers[i] - 1].colours);
+        tables.insert(read(names[i] + ".act"));
+    }
+    EXPECT_EQ(tables.size(), 4u) << "four different palettes";
 }
 
 // Each failure says one line and leaves no output: neither a new file nor a changed old one.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/krombix.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "services/conversions.h"
 #include "services/failure.h"
 #include "state/palette_store.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "formats/map_palette.h"
 #include "state/palette_store.h"
 #include "support/scenario.h"
 
@@ -86,6 +87,27 @@ TEST(MapFiles, SaveAndLoadRoundTripTheWholeSigned16BitRange) {
     EXPECT_EQ(readFileBytes(first), mapText(entriesOf(values)));
     EXPECT_EQ(readFileBytes(second), readFileBytes(first));
     EXPECT_EQ(scenario.text(12, 28, 38), "/SECOND.MAP") << "the last 12 characters, upper-cased";
+}
+
+// The converter's MAP files are byte for byte what psave writes, so a palette converted and one
+// saved in the editor cannot drift apart.
+TEST(MapFiles, TheConverterWritesTheBytesPsaveWrites) {
+    TemporaryFolder folder;
+    Palette palette;
+    PaletteTable values;
+    for (std::size_t i = 0; i < kPaletteSize; ++i) {
+        palette.colours[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                              static_cast<std::uint8_t>(i * 7 % 256)};
+        values.red[i] = palette.colours[i].red;
+        values.green[i] = palette.colours[i].green;
+        values.blue[i] = palette.colours[i].blue;
+    }
+    const std::string saved = folder.file("saved.map");
+    Scenario scenario;
+    scenario.select(kSave).enter().type(saved + "\r");
+    scenario.run([&](PaletteStore& store) { store.working = values; });
+
+    EXPECT_EQ(readFileBytes(saved), writeMapPalette(palette));
 }
 
 TEST(MapFiles, AFileOfThreeHundredLinesLoadsItsFirst256) {

@@ -52,7 +52,7 @@ TEST(GimpPalette, WritesANameOnOneLine) {
     Palette palette;
     palette.name = "two\nlines";
     const std::string text = writeGimpPalette(palette);
-    EXPECT_EQ(text.substr(0, 33), "GIMP Palette\nName: two lines\nColu");
+    EXPECT_EQ(text.substr(0, 33), "GIMP Palette\nName: two?lines\nColu");
     EXPECT_NE(text.find("\n  0   0   0\tIndex 255\n"), std::string::npos);
 }
 

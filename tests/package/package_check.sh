@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package from a build folder, as `--target package` does, and checks that it
 # holds the program and the converter, its modules, the manual pages, the desktop entry and the
-# icons; that its dependencies came from dpkg-shlibdeps; and that lintian finds no error in it.
+# icons; that its dependencies came from dpkg-shlibdeps, the window's libraries only recommended;
+# and that lintian finds no error in it and no binary without Debian's hardening.
 #   package_check.sh BUILD_FOLDER
 build=$1
 work=$(mktemp -d)
@@ -62,13 +63,19 @@ for module in "$work"/staged/lib*/krombix/* "$work"/staged/lib/*/krombix/*; do
     expect_file "usr/lib/([a-z0-9_-]+/)?krombix/$(basename "$module" | sed 's/\./\\./g')"
 done
 
+# The program runs without a display, so the window's libraries are only recommended.
 depends=$(dpkg-deb -f "$package" Depends)
-echo "$depends" | grep -q 'libsdl2' || fail "the dependencies do not name SDL: $depends"
+recommends=$(dpkg-deb -f "$package" Recommends)
 echo "$depends" | grep -q 'libc6 (>=' || fail "the dependencies are not from dpkg-shlibdeps: $depends"
+echo "$depends" | grep -Eq 'libsdl2|libx11' && fail "the dependencies name SDL or X11: $depends"
+echo "$recommends" | grep -q 'libsdl2' || fail "the recommendations do not name SDL: $recommends"
 
-lintian --no-tag-display-limit "$package" >"$work/lintian.log" 2>&1
+lintian --pedantic --tag-display-limit 0 "$package" >"$work/lintian.log" 2>&1
 if grep -q '^E:' "$work/lintian.log"; then
     fail "lintian: $(grep '^E:' "$work/lintian.log")"
+fi
+if grep -q 'hardening-' "$work/lintian.log"; then
+    fail "lintian finds the binaries unhardened: $(grep 'hardening-' "$work/lintian.log")"
 fi
 cat "$work/lintian.log"
 echo "PASS"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/changed_blocks.h"
+#include "platform/frame/changed_blocks.h"
 
 #include <gtest/gtest.h>
 

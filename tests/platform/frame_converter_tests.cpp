@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/frame_converter.h"
+#include "platform/frame/frame_converter.h"
 
 #include <gtest/gtest.h>
 

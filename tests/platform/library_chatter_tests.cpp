@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/library_chatter.h"
+#include "platform/process/library_chatter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

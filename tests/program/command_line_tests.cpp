@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "command_line.h"
+#include "core/command_line.h"
 
 #include <gtest/gtest.h>
 

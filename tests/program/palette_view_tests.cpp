@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "palette_view.h"
+#include "web/palette_view.h"
 
 #include <gtest/gtest.h>
 

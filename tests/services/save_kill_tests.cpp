@@ -50,7 +50,7 @@ public:
 private:
     [[noreturn]] void pauseForever() {
         const char ready = 'p';
-        (void)::write(signalFd_, &ready, 1);
+        [[maybe_unused]] const ssize_t written = ::write(signalFd_, &ready, 1);
         for (;;) ::pause();
     }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/sdl/key_mapping.h"
 
+#include "machine/pc_keys.h"
 #include "services/cp437.h"
 #include "services/utf8.h"
 
@@ -8,94 +9,77 @@ namespace krombix {
 
 namespace {
 
-struct ExtendedScans {
-    std::uint8_t plain;
-    std::uint8_t withCtrl;  // 0: Ctrl changes nothing
-};
-
 // Cursor and editing keys, either the separate block or the keypad with Num Lock off.
-std::optional<ExtendedScans> editingKeyScans(SDL_Keycode key, bool numLock) {
+std::optional<pc::KeyName> editingKeyName(SDL_Keycode key, bool numLock) {
     switch (key) {
         case SDLK_UP:
-            return ExtendedScans{scan::kUp, 141};
+            return pc::KeyName::Up;
         case SDLK_DOWN:
-            return ExtendedScans{scan::kDown, 145};
+            return pc::KeyName::Down;
         case SDLK_LEFT:
-            return ExtendedScans{scan::kLeft, scan::kCtrlLeft};
+            return pc::KeyName::Left;
         case SDLK_RIGHT:
-            return ExtendedScans{scan::kRight, scan::kCtrlRight};
+            return pc::KeyName::Right;
         case SDLK_HOME:
-            return ExtendedScans{scan::kHome, 119};
+            return pc::KeyName::Home;
         case SDLK_END:
-            return ExtendedScans{scan::kEnd, scan::kCtrlEnd};
+            return pc::KeyName::End;
         case SDLK_PAGEUP:
-            return ExtendedScans{scan::kPageUp, 132};
+            return pc::KeyName::PageUp;
         case SDLK_PAGEDOWN:
-            return ExtendedScans{scan::kPageDown, 118};
+            return pc::KeyName::PageDown;
         case SDLK_INSERT:
-            return ExtendedScans{scan::kInsert, 146};
+            return pc::KeyName::Insert;
         case SDLK_DELETE:
-            return ExtendedScans{scan::kDelete, 147};
+            return pc::KeyName::Delete;
         default:
             break;
     }
     if (numLock) return std::nullopt;
     switch (key) {
         case SDLK_KP_8:
-            return editingKeyScans(SDLK_UP, false);
+            return pc::KeyName::Up;
         case SDLK_KP_2:
-            return editingKeyScans(SDLK_DOWN, false);
+            return pc::KeyName::Down;
         case SDLK_KP_4:
-            return editingKeyScans(SDLK_LEFT, false);
+            return pc::KeyName::Left;
         case SDLK_KP_6:
-            return editingKeyScans(SDLK_RIGHT, false);
+            return pc::KeyName::Right;
         case SDLK_KP_7:
-            return editingKeyScans(SDLK_HOME, false);
+            return pc::KeyName::Home;
         case SDLK_KP_1:
-            return editingKeyScans(SDLK_END, false);
+            return pc::KeyName::End;
         case SDLK_KP_9:
-            return editingKeyScans(SDLK_PAGEUP, false);
+            return pc::KeyName::PageUp;
         case SDLK_KP_3:
-            return editingKeyScans(SDLK_PAGEDOWN, false);
+            return pc::KeyName::PageDown;
         case SDLK_KP_0:
-            return editingKeyScans(SDLK_INSERT, false);
+            return pc::KeyName::Insert;
         case SDLK_KP_PERIOD:
-            return editingKeyScans(SDLK_DELETE, false);
+            return pc::KeyName::Delete;
         default:
             return std::nullopt;
     }
 }
 
-// F1..F10 count on from 59; F11 and F12 were added later at 133. Shift, Ctrl and Alt move
-// each group to its own range, as the PC keyboard reports them.
 std::optional<Key> functionKey(SDL_Keycode key, bool shift, bool ctrl, bool alt) {
-    int index = -1;
-    if (key >= SDLK_F1 && key <= SDLK_F10) index = static_cast<int>(key - SDLK_F1);
-    if (key == SDLK_F11 || key == SDLK_F12) index = 10 + static_cast<int>(key - SDLK_F11);
-    if (index < 0) return std::nullopt;
-    if (index < 10) {
-        int base = alt ? 104 : ctrl ? 94 : shift ? 84 : scan::kF1;
-        return extendedKey(static_cast<std::uint8_t>(base + index));
-    }
-    int base = alt ? 139 : ctrl ? 137 : shift ? 135 : scan::kF11;
-    return extendedKey(static_cast<std::uint8_t>(base + index - 10));
+    int number = 0;
+    if (key >= SDLK_F1 && key <= SDLK_F10) number = 1 + static_cast<int>(key - SDLK_F1);
+    if (key == SDLK_F11 || key == SDLK_F12) number = 11 + static_cast<int>(key - SDLK_F11);
+    if (number == 0) return std::nullopt;
+    const pc::ScanCodes codes = pc::functionKey(number);
+    return extendedKey(alt ? codes.alt : ctrl ? codes.ctrl : shift ? codes.shift : codes.plain);
 }
 
-// Ctrl with a letter or one of the signs beside them gives the ASCII control character.
+// The sign a key shows on a US layout, as far as Ctrl gives a control character for it.
 std::optional<Key> controlCharacter(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) {
-        return ordinaryKey(static_cast<std::uint8_t>(key - SDLK_a + 1));
+    if ((key < SDLK_a || key > SDLK_z) && key != SDLK_LEFTBRACKET && key != SDLK_BACKSLASH &&
+        key != SDLK_RIGHTBRACKET) {
+        return std::nullopt;
     }
-    switch (key) {
-        case SDLK_LEFTBRACKET:
-            return ordinaryKey(27);
-        case SDLK_BACKSLASH:
-            return ordinaryKey(28);
-        case SDLK_RIGHTBRACKET:
-            return ordinaryKey(29);
-        default:
-            return std::nullopt;
-    }
+    const auto control = pc::controlCharacter(static_cast<char>(key));
+    if (!control) return std::nullopt;
+    return ordinaryKey(*control);
 }
 
 std::optional<Key> plainControlKey(SDL_Keycode key, bool shift) {
@@ -109,7 +93,7 @@ std::optional<Key> plainControlKey(SDL_Keycode key, bool shift) {
         case SDLK_BACKSPACE:
             return ordinaryKey(8);
         case SDLK_TAB:
-            return shift ? extendedKey(15) : ordinaryKey(9);
+            return shift ? extendedKey(pc::kShiftTab) : ordinaryKey(9);
         case SDLK_CANCEL:
             return extendedKey(scan::kBreak);
         default:
@@ -128,9 +112,9 @@ std::optional<Key> keyForKeyPress(SDL_Keycode key, std::uint16_t modifiers) {
     if (key == SDLK_PAUSE) {
         return ctrl ? std::optional<Key>(extendedKey(scan::kBreak)) : std::nullopt;
     }
-    if (auto scans = editingKeyScans(key, numLock)) {
-        if (ctrl && scans->withCtrl != 0) return extendedKey(scans->withCtrl);
-        return extendedKey(scans->plain);
+    if (auto name = editingKeyName(key, numLock)) {
+        const pc::ScanCodes codes = pc::scanCodes(*name);
+        return extendedKey(ctrl ? codes.ctrl : codes.plain);
     }
     if (auto function = functionKey(key, shift, ctrl, alt)) return function;
     if (auto control = plainControlKey(key, shift)) return control;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "platform/speaker_pitch.h"
+#include "machine/speaker_pitch.h"
 
 namespace krombix {
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "platform/sdl/tone_synth.h"
 
 namespace krombix {

@@ -12,13 +12,13 @@
 #include <future>
 #include <thread>
 
-#include "platform/frame_converter.h"
+#include "platform/frame/frame_converter.h"
+#include "platform/process/end_signals.h"
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/end_signal_wakeup.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/signals/end_signals.h"
 
 namespace krombix {
 

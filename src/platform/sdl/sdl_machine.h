@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace krombix {
 

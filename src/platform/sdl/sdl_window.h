@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/frame_converter.h"
+#include "platform/frame/frame_converter.h"
 #include "platform/sdl/frame_placement.h"
 #include "platform/sdl/opening_scale.h"
 

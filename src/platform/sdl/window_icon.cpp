@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/screen_image.h"
+#include "machine/screen_image.h"
 
 namespace krombix {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/vga_font.h"
+#include "machine/vga_font.h"
 
 namespace krombix {
 

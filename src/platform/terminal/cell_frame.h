@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/screen_image.h"
+#include "machine/screen_image.h"
 #include "platform/terminal/terminal_colours.h"
 
 namespace krombix {

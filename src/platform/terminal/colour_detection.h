@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "platform/terminal/terminal_colours.h"
 
 namespace krombix {

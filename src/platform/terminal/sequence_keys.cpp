@@ -6,36 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "machine/pc_keys.h"
+
 namespace krombix {
 
 namespace {
 
-// Scan codes of a key alone or with Shift, with Ctrl, with Alt.
-struct ScanCodes {
-    std::uint8_t plain, shift, ctrl, alt;
-};
+using pc::functionKey;
+using pc::ScanCodes;
 
-constexpr ScanCodes kHome{71, 71, 119, 151};
-constexpr ScanCodes kUp{72, 72, 141, 152};
-constexpr ScanCodes kPageUp{73, 73, 132, 153};
-constexpr ScanCodes kLeft{75, 75, 115, 155};
-constexpr ScanCodes kRight{77, 77, 116, 157};
-constexpr ScanCodes kEnd{79, 79, 117, 159};
-constexpr ScanCodes kDown{80, 80, 145, 160};
-constexpr ScanCodes kPageDown{81, 81, 118, 161};
-constexpr ScanCodes kInsert{82, 82, 146, 162};
-constexpr ScanCodes kDelete{83, 83, 147, 163};
-
-ScanCodes functionKey(int number) {
-    if (number <= 10) {
-        const auto offset = static_cast<std::uint8_t>(number - 1);
-        return {static_cast<std::uint8_t>(59 + offset), static_cast<std::uint8_t>(84 + offset),
-                static_cast<std::uint8_t>(94 + offset), static_cast<std::uint8_t>(104 + offset)};
-    }
-    const auto offset = static_cast<std::uint8_t>(number - 11);
-    return {static_cast<std::uint8_t>(133 + offset), static_cast<std::uint8_t>(135 + offset),
-            static_cast<std::uint8_t>(137 + offset), static_cast<std::uint8_t>(139 + offset)};
-}
+constexpr ScanCodes kHome = pc::scanCodes(pc::KeyName::Home);
+constexpr ScanCodes kUp = pc::scanCodes(pc::KeyName::Up);
+constexpr ScanCodes kPageUp = pc::scanCodes(pc::KeyName::PageUp);
+constexpr ScanCodes kLeft = pc::scanCodes(pc::KeyName::Left);
+constexpr ScanCodes kRight = pc::scanCodes(pc::KeyName::Right);
+constexpr ScanCodes kEnd = pc::scanCodes(pc::KeyName::End);
+constexpr ScanCodes kDown = pc::scanCodes(pc::KeyName::Down);
+constexpr ScanCodes kPageDown = pc::scanCodes(pc::KeyName::PageDown);
+constexpr ScanCodes kInsert = pc::scanCodes(pc::KeyName::Insert);
+constexpr ScanCodes kDelete = pc::scanCodes(pc::KeyName::Delete);
 
 // xterm's modifier parameter: 1 + (Shift 1 | Alt 2 | Ctrl 4).
 constexpr int kShift = 2, kCtrl = 5;
@@ -179,7 +168,7 @@ std::optional<Key> keypadKey(char finalByte) {
 std::optional<Key> keyOfControlSequence(std::string_view parameters, char finalByte) {
     const auto numbers = parseNumbers(parameters);
     if (!numbers) return std::nullopt;
-    if (finalByte == 'Z') return extendedKey(15);  // Shift+Tab
+    if (finalByte == 'Z') return extendedKey(pc::kShiftTab);
     if (const auto arrow = rxvtArrow(finalByte)) return withModifier(*arrow, kShift);
     if (const auto modifier = numberedModifier(finalByte, *numbers)) {
         const auto key = numberedKey((*numbers)[0]);
@@ -205,21 +194,9 @@ std::optional<Key> keyOfLinuxFunctionKey(char finalByte) {
 }
 
 std::optional<Key> keyOfAltCharacter(char character) {
-    static constexpr std::array<std::string_view, 3> kLetterRows = {"qwertyuiop", "asdfghjkl",
-                                                                    "zxcvbnm"};
-    static constexpr std::array<std::uint8_t, 3> kRowStarts = {16, 30, 44};
-    const char lower =
-        character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
-    for (std::size_t row = 0; row < kLetterRows.size(); ++row) {
-        const auto at = kLetterRows[row].find(lower);
-        if (at != std::string_view::npos) {
-            return extendedKey(static_cast<std::uint8_t>(kRowStarts[row] + at));
-        }
-    }
-    constexpr std::string_view kDigitRow = "1234567890-=";
-    const auto at = kDigitRow.find(character);
-    if (at != std::string_view::npos) return extendedKey(static_cast<std::uint8_t>(120 + at));
-    return std::nullopt;
+    const auto code = pc::altScanCode(character);
+    if (!code) return std::nullopt;
+    return extendedKey(*code);
 }
 
 }  // namespace krombix

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace krombix {
 

@@ -10,7 +10,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/signals/end_signals.h"
+#include "platform/process/end_signals.h"
 #include "platform/terminal/cell_frame.h"
 #include "platform/terminal/cell_renderer.h"
 #include "platform/terminal/colour_detection.h"

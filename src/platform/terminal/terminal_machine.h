@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace krombix {
 

@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "platform/signals/end_signals.h"
+#include "platform/process/end_signals.h"
 #include "platform/terminal/terminal_guard.h"
 
 namespace krombix {

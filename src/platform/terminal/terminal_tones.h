@@ -8,8 +8,8 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/audio_module.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
+#include "platform/modules/audio_module.h"
 #include "platform/terminal/console_speaker.h"
 
 namespace krombix {

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "machine/pc_keys.h"
 #include "services/cp437.h"
 #include "services/utf8.h"
 
@@ -12,29 +13,28 @@ namespace {
 
 struct NamedKey {
     std::string_view name;
-    std::uint8_t plain;
-    std::uint8_t withCtrl;  // 0: Ctrl changes nothing
+    pc::KeyName key;
 };
 
 // Cursor and editing keys; the keypad gives the same names with Num Lock off.
 constexpr std::array<NamedKey, 10> kEditingKeys = {{
-    {"ArrowUp", scan::kUp, 141},
-    {"ArrowDown", scan::kDown, 145},
-    {"ArrowLeft", scan::kLeft, scan::kCtrlLeft},
-    {"ArrowRight", scan::kRight, scan::kCtrlRight},
-    {"Home", scan::kHome, 119},
-    {"End", scan::kEnd, scan::kCtrlEnd},
-    {"PageUp", scan::kPageUp, 132},
-    {"PageDown", scan::kPageDown, 118},
-    {"Insert", scan::kInsert, 146},
-    {"Delete", scan::kDelete, 147},
+    {"ArrowUp", pc::KeyName::Up},
+    {"ArrowDown", pc::KeyName::Down},
+    {"ArrowLeft", pc::KeyName::Left},
+    {"ArrowRight", pc::KeyName::Right},
+    {"Home", pc::KeyName::Home},
+    {"End", pc::KeyName::End},
+    {"PageUp", pc::KeyName::PageUp},
+    {"PageDown", pc::KeyName::PageDown},
+    {"Insert", pc::KeyName::Insert},
+    {"Delete", pc::KeyName::Delete},
 }};
 
 std::optional<Key> editingKey(std::string_view key, bool ctrl) {
     for (const NamedKey& named : kEditingKeys) {
         if (named.name != key) continue;
-        if (ctrl && named.withCtrl != 0) return extendedKey(named.withCtrl);
-        return extendedKey(named.plain);
+        const pc::ScanCodes codes = pc::scanCodes(named.key);
+        return extendedKey(ctrl ? codes.ctrl : codes.plain);
     }
     return std::nullopt;
 }
@@ -51,17 +51,11 @@ std::optional<int> functionKeyIndex(std::string_view key) {
     return number - 1;
 }
 
-// F1..F10 count on from 59; F11 and F12 were added later at 133. Shift, Ctrl and Alt move
-// each group to its own range, as the PC keyboard reports them.
 std::optional<Key> functionKey(std::string_view key, bool shift, bool ctrl, bool alt) {
     const std::optional<int> index = functionKeyIndex(key);
     if (!index) return std::nullopt;
-    if (*index < 10) {
-        const int base = alt ? 104 : ctrl ? 94 : shift ? 84 : scan::kF1;
-        return extendedKey(static_cast<std::uint8_t>(base + *index));
-    }
-    const int base = alt ? 139 : ctrl ? 137 : shift ? 135 : scan::kF11;
-    return extendedKey(static_cast<std::uint8_t>(base + *index - 10));
+    const pc::ScanCodes codes = pc::functionKey(*index + 1);
+    return extendedKey(alt ? codes.alt : ctrl ? codes.ctrl : shift ? codes.shift : codes.plain);
 }
 
 std::optional<Key> plainControlKey(std::string_view key, bool ctrl) {
@@ -73,19 +67,14 @@ std::optional<Key> plainControlKey(std::string_view key, bool ctrl) {
     return std::nullopt;
 }
 
-// Ctrl with a letter or one of the signs beside them gives the ASCII control character. The
-// letter is the one the layout shows, as in the window; `code` serves where `key` is no letter.
+// The letter is the one the layout shows, as in the window; `code` serves where `key` is no
+// letter.
 std::optional<Key> controlCharacter(std::string_view key, std::string_view code) {
     if (key.size() == 1) {
-        char c = key[0];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c >= 'a' && c <= 'z') return ordinaryKey(static_cast<std::uint8_t>(c - 'a' + 1));
-        if (c == '[') return ordinaryKey(27);
-        if (c == '\\') return ordinaryKey(28);
-        if (c == ']') return ordinaryKey(29);
+        if (const auto control = pc::controlCharacter(key[0])) return ordinaryKey(*control);
     }
     if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
-        return ordinaryKey(static_cast<std::uint8_t>(code[3] - 'A' + 1));
+        return ordinaryKey(*pc::controlCharacter(code[3]));
     }
     return std::nullopt;
 }

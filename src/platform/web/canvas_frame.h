@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/changed_blocks.h"
-#include "platform/frame_converter.h"
-#include "platform/screen_image.h"
+#include "machine/screen_image.h"
+#include "platform/frame/changed_blocks.h"
+#include "platform/frame/frame_converter.h"
 
 namespace krombix {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace krombix {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/screen_image.h"
+#include "machine/screen_image.h"
 
 namespace krombix {
 
@@ -21,8 +21,9 @@ struct ScreenReading {
     bool operator==(const ScreenReading&) const = default;
 };
 
-// Nothing but defaults for a screen not in the graphics mode.
-ScreenReading readScreen(const ScreenImage& screen);
+// What the screen says; the editor's own layer knows where it writes what (src/web). Nothing
+// but defaults for a screen not in the graphics mode.
+using ScreenReader = ScreenReading (*)(const ScreenImage& screen);
 
 // What changed from `before` to `now`, as sentences to be read out; empty when nothing did.
 std::string announcementOf(const ScreenReading& before, const ScreenReading& now);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/web/tone_schedule.h"
 
-#include "platform/speaker_pitch.h"
+#include "machine/speaker_pitch.h"
 
 namespace krombix {
 

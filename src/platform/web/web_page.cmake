@@ -20,10 +20,12 @@ set(KROMBIX_WEB_LINK_OPTIONS
 set(KROMBIX_WEB_EXPORTS
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_krombix_key_down,_krombix_key_texts,_krombix_load_file,_krombix_has_unsaved_edits,_krombix_loadable_name,_krombix_palette_view)
 
-add_library(krombix_web_entry OBJECT web_main.cpp platform/web/web_machine.cpp
-            platform/web/page_folder.cpp web_palette_view.cpp)
-target_link_libraries(krombix_web_entry PUBLIC krombix_editor krombix_web_logic
-                      krombix_palette_view PRIVATE krombix_warnings)
+# The browser's side of the machine, which only emscripten builds.
+krombix_layer(krombix_web_browser platform/web/browser)
+target_link_libraries(krombix_web_browser PUBLIC krombix_web_logic)
+add_library(krombix_web_entry OBJECT web/main.cpp)
+target_link_libraries(krombix_web_entry PUBLIC krombix_web krombix_web_browser
+                      PRIVATE krombix_warnings)
 
 # Asyncify instruments only the functions that can be on the stack while the program waits:
 # found in the call graph of the same program linked without it (cmake/asyncify_only.py), so
@@ -60,7 +62,7 @@ target_link_options(krombix PRIVATE ${KROMBIX_WEB_LINK_OPTIONS} ${KROMBIX_WEB_EX
 # The palette formats are a module of their own, which palette_files.js fetches when a palette
 # file is first converted: the first frame does not wait for them. It waits for nothing, so it
 # needs no Asyncify, and reads bytes from memory, so it needs no file system.
-add_executable(krombix_formats_module web_formats.cpp)
+add_executable(krombix_formats_module web/formats_main.cpp)
 target_link_libraries(krombix_formats_module PRIVATE krombix_formats krombix_warnings)
 set_target_properties(krombix_formats_module PROPERTIES OUTPUT_NAME krombix_formats SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${KROMBIX_SITE_DIR})

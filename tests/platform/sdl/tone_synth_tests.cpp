@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/speaker_pitch.h"
+#include "machine/speaker_pitch.h"
 
 namespace krombix {
 namespace {

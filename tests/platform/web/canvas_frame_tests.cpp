@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/krombix.h"
+#include "machine/vga_font.h"
 #include "platform/headless/headless_machine.h"
-#include "platform/vga_font.h"
 
 namespace krombix {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/menu_bar.h"
-#include "platform/web/screen_reading.h"
 #include "support/scenario.h"
+#include "web/screen_reader.h"
 
 namespace krombix {
 namespace {

@@ -210,7 +210,8 @@ test('cycling rotates the preview alone and leaves the working table as it was',
 
 const kGradients = 'first { gradient: title="First one" smooth=no index=0 color=255 index=200 ' +
     'color=16711680 }\nsecond { gradient: title="none" smooth=yes index=0 ' +
-    'color=65280 index=100 color=0 index=300 color=16777215 }\n';
+    'color=65280 index=100 color=0 index=300 color=16777215 }\n' +
+    'third { gradient: title="First one" index=0 color=65535 }\n';
 
 test('a gradient file added in the strip makes MAP files that pload loads', async (t) => {
     if (!converter) return t.skip('KROMBIX_CONVERT does not name the converter');
@@ -230,8 +231,11 @@ test('a gradient file added in the strip makes MAP files that pload loads', asyn
     await waitForListed(page, 'palette_none.map');
     assert.match(
         await page.$eval('#convert-status', (line) => line.textContent),
-        /^two\.ugr: made 2 MAP files: First_one\.map, palette_none\.map\.$/);
-    for (const [name, title] of [['First_one.map', 'First one'], ['palette_none.map', 'none']]) {
+        /^two\.ugr: made 3 MAP files: First_one\.map, palette_none\.map, First_one-2\.map\.$/);
+    // A title given twice is the converter's listed name: each MAP file is its palette.
+    for (const [name, title] of [
+             ['First_one.map', 'First one'], ['palette_none.map', 'none'],
+             ['First_one-2.map', 'First one-2']]) {
         const native = path.join(scratch, name);
         runConverter(['--palette', title, ugr, native]);
         const bytes = await page.evaluate(
@@ -246,10 +250,10 @@ test('a gradient file added in the strip makes MAP files that pload loads', asyn
             .frame);
     // Added again, it leaves the files it made, which may have been edited since, as they are.
     await addFile(page, ugr);
-    await waitForListed(page, 'First_one-2.map');
+    await waitForListed(page, 'First_one-3.map');
     assert.match(
         await page.$eval('#convert-status', (line) => line.textContent),
-        /made 2 MAP files: First_one-2\.map, palette_none-2\.map\.$/);
+        /made 3 MAP files: First_one-3\.map, palette_none-2\.map, First_one-2-2\.map\.$/);
     // A file that its format refuses adds nothing, and the line says why.
     const broken = path.join(scratch, 'broken.gpl');
     writeFileSync(broken, 'GIMP Palette\n1 2 300\n');

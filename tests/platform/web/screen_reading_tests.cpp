@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/web/screen_reading.h"
+#include "web/screen_reader.h"
 
 #include <gtest/gtest.h>
 

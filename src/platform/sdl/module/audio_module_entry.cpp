@@ -3,7 +3,7 @@
 // terminal that never sounds one never maps SDL's libraries.
 #include <SDL.h>
 
-#include "platform/audio_module.h"
+#include "platform/modules/audio_module.h"
 #include "platform/sdl/sdl_audio.h"
 
 namespace krombix {
