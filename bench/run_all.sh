@@ -19,7 +19,6 @@ editor=$build/src/krombix
 probe=$build/bench/krombix_first_frame_probe
 terminal_floor=$build/bench/krombix_terminal_floor
 work=$(mktemp -d)
-display=:$((90 + RANDOM % 100))
 session=krombix-bench-$$
 cleanup() {
     tmux kill-session -t "$session" 2>/dev/null || true
@@ -99,14 +98,15 @@ fi
 
 # Without -noreset the server resets each time its last client leaves, and an editor that
 # connects during the reset gets no display: the probe leaves between runs.
-Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display number itself and writes it once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-# The server is ready once its socket is there.
 for _ in $(seq 100); do
-    [ -S "/tmp/.X11-unix/X${display#:}" ] && break
+    [ -s "$work/display" ] && break
     sleep 0.1
 done
-sleep 0.2
+[ -s "$work/display" ] || { echo "bench/run_all.sh: Xvfb did not start" >&2; exit 1; }
+display=:$(head -n 1 "$work/display")
 window_first_frame=$(DISPLAY=$display "$probe" window "$editor" 15)
 row "start-up to first frame, window (probe)" "150 ms" "$window_first_frame ms"
 if command -v hyperfine >/dev/null; then

@@ -13,6 +13,8 @@ import {brotliCompressSync, constants} from 'node:zlib';
 
 import * as web from '../tests/platform/web/harness.js';
 
+import {secondsBetween} from './processor_time.js';
+
 const kNavigations = 20;
 const kKeys = 200;
 const kIdleSeconds = 10;
@@ -33,18 +35,16 @@ async function idleFigures(page) {
     const metrics = async () => Object.fromEntries(
         (await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
     const browserSession = await browser.target().createCDPSession();
-    const rendererSeconds = async () => {
-        const {processInfo} = await browserSession.send('SystemInfo.getProcessInfo');
-        return processInfo.filter((p) => p.type === 'renderer')
-            .reduce((sum, p) => sum + p.cpuTime, 0);
-    };
-    const before = {metrics: await metrics(), renderer: await rendererSeconds()};
+    const processes = async () =>
+        (await browserSession.send('SystemInfo.getProcessInfo')).processInfo;
+    const before = {metrics: await metrics(), processes: await processes()};
     await sleep(kIdleSeconds * 1000);
-    const after = {metrics: await metrics(), renderer: await rendererSeconds()};
+    const after = {metrics: await metrics(), processes: await processes()};
     return {
         scriptMs: 1000 * (after.metrics.ScriptDuration - before.metrics.ScriptDuration),
         mainThreadPercent: percentOfCore(after.metrics.TaskDuration - before.metrics.TaskDuration),
-        rendererPercent: percentOfCore(after.renderer - before.renderer),
+        rendererPercent:
+            percentOfCore(secondsBetween(before.processes, after.processes, 'renderer')),
     };
 }
 

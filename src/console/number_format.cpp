@@ -47,7 +47,7 @@ void roundOnNextDigit(Decimal& decimal, int kept) {
         }
         *digit = '0';
     }
-    decimal.digits = "1";
+    decimal.digits.assign(1, '1');
     ++decimal.exponent;
 }
 
@@ -59,8 +59,11 @@ void dropTrailingZeros(Decimal& decimal) {
 std::string fixedForm(const Decimal& decimal) {
     const int count = static_cast<int>(decimal.digits.size());
     const int exponent = decimal.exponent;
-    if (exponent <= 0)
-        return "." + std::string(static_cast<std::size_t>(-exponent), '0') + decimal.digits;
+    if (exponent <= 0) {
+        std::string text(1, '.');
+        text.append(static_cast<std::size_t>(-exponent), '0');
+        return text + decimal.digits;
+    }
     if (exponent < count) {
         const auto whole = static_cast<std::size_t>(exponent);
         return decimal.digits.substr(0, whole) + "." + decimal.digits.substr(whole);
@@ -70,7 +73,7 @@ std::string fixedForm(const Decimal& decimal) {
 
 std::string exponentForm(const Decimal& decimal, char letter) {
     std::string text(1, decimal.digits.front());
-    if (decimal.digits.size() > 1) text += "." + decimal.digits.substr(1);
+    if (decimal.digits.size() > 1) text.append(1, '.').append(decimal.digits, 1);
     const int power = decimal.exponent - 1;
     text += letter;
     text += power < 0 ? '-' : '+';

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "convert/convert_command.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <optional>
@@ -21,9 +22,9 @@ namespace krombix {
 
 namespace {
 
-constexpr std::string_view kProgram = "krombix-convert";
+constexpr std::string_view kProgram = kConvertProgram;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kUsageHead =
     R"(krombix-convert - palettes from and to other programs' files, by their names' endings
 
 Usage: krombix-convert [--palette NAME] IN OUT   convert IN into OUT
@@ -32,26 +33,50 @@ Usage: krombix-convert [--palette NAME] IN OUT   convert IN into OUT
        krombix-convert --help | --version
 
 Formats:
-  .map                    MAP file, 256 lines of R G B (the editor's pload and psave)
-  .gpl                    GIMP palette
-  .ggr                    GIMP gradient (read: sampled at 256 points)
-  .ugr                    Ultra Fractal gradients (read: sampled; one palette each)
-  .xml, .flame, .flam3    flame palettes (one palette each)
-  .act                    Adobe colour table
-  .pal                    JASC palette
-  .png                    a 256 x 16 picture of the palette; read: see pictures
-  .jpg, .jpeg             read: see pictures
+)";
 
-Pictures: a PNG palette strip (256 wide, every row alike) gives its columns; a picture
-of at most 256 colours gives them in the order first seen (the rest black); any other,
-256 colours by median cut, ordered so that neighbours are alike, entry 0 the darkest.
+constexpr std::string_view kUsageTail = R"(
+Pictures: a PNG or JPEG picture gives one palette. A palette strip (256 wide, every
+row alike, as .png is written) gives its columns; a picture of at most 256 colours
+gives them in the order first seen (the rest black); any other, 256 colours by median
+cut, ordered so that neighbours are alike, entry 0 the darkest.
 
 A file of several palettes needs --palette NAME, a name as --list gives it, or
 --palette '#N' for its Nth palette. --each names the MAP files from the names that
 --list gives, at most 12 characters with .map, never a name that FOLDER has, and
-prints each file's path. Status: 0 converted, 1 bad input (one line on standard
-error, no output file), 2 bad arguments.
+prints each file's path in the order of --list. Status: 0 converted, 1 bad input
+(one line on standard error, no output file), 2 bad arguments.
 )";
+
+// A line of the list of formats, the endings in a column of their own.
+std::string formatLine(const std::string& endings, std::string_view summary) {
+    constexpr std::size_t kEndingsColumn = 24;
+    std::string line = endings;
+    line.resize(std::max(line.size() + 1, kEndingsColumn), ' ');
+    return "  " + line + std::string(summary) + "\n";
+}
+
+// One line a format, then the pictures that are no palette format.
+std::string usage() {
+    std::string text(kUsageHead);
+    for (const PaletteFormatRow& row : paletteFormats()) {
+        std::string endings;
+        for (std::string_view ending : row.endings) {
+            if (ending.empty()) continue;
+            if (!endings.empty()) endings += ", ";
+            endings += ending;
+        }
+        text += formatLine(endings, row.summary);
+    }
+    std::string pictures;
+    for (std::string_view ending : pictureEndingsRead()) {
+        if (formatOfFileName("x" + std::string(ending))) continue;
+        if (!pictures.empty()) pictures += ", ";
+        pictures += ending;
+    }
+    return text + formatLine(pictures, "a picture (read only: see pictures)") +
+           std::string(kUsageTail);
+}
 
 struct Request {
     bool list = false;
@@ -115,9 +140,9 @@ void visitNamedPalettes(FileSystem& fileSystem, const std::string& file, Take ta
     visitPalettes(*formatOfFileName(file), bytes, visit);
 }
 
-std::string notesOf(const Palette& palette, const std::string& file) {
+std::string notesOf(const std::vector<std::string>& notes, const std::string& file) {
     std::string text;
-    for (const std::string& note : palette.notes) {
+    for (const std::string& note : notes) {
         text += messageLine(file + ": " + note);
     }
     return text;
@@ -164,13 +189,16 @@ ConvertReply convert(FileSystem& fileSystem, const Request& request) {
     }
     if (!chosen) return inputError(in, why);
     Palette palette = *chosen;
-    palette.name = nameOf(palette.name, in);
+    // A format without names needs none, and loses none that the file did not hold.
+    if (holdsName(*outFormat)) palette.name = nameOf(palette.name, in);
     TemporaryCleanUp cleanUp;
     if (const auto failed =
             writeOutputFile(fileSystem, cleanUp, out, writePalette(*outFormat, palette))) {
         return inputError(out, *failed);
     }
-    return {{}, notesOf(*chosen, in), kConvertedStatus};
+    return {{},
+            notesOf(chosen->notes, in) + notesOf(writingNotes(*outFormat, palette), out),
+            kConvertedStatus};
 }
 
 // Leaves the reading of the input once a palette could not be written.
@@ -197,7 +225,7 @@ ConvertReply writeEach(FileSystem& fileSystem, const Request& request) {
                 const MapFolder::Written written = target.write(palette, listed);
                 if (written.failure) throw StopWriting{inputError(written.path, *written.failure)};
                 reply.standardOutput += printableText(written.path) + '\n';
-                reply.standardError += notesOf(palette, in + ": " + listed);
+                reply.standardError += notesOf(palette.notes, in + ": " + listed);
             });
     } catch (StopWriting& stopped) {
         stopped.failure.standardOutput = reply.standardOutput;
@@ -257,7 +285,7 @@ std::optional<Request> parseRequest(std::span<const char* const> arguments, std:
 
 ConvertReply answer(std::span<const char* const> arguments, FileSystem& fileSystem) {
     if (arguments.size() == 1 && std::string_view(arguments[0]) == "--help") {
-        return {std::string(kUsage), {}, kConvertedStatus};
+        return {usage(), {}, kConvertedStatus};
     }
     if (arguments.size() == 1 && std::string_view(arguments[0]) == "--version") {
         return {std::string(kProgram) + " " KROMBIX_VERSION "\n", {}, kConvertedStatus};

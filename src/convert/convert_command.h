@@ -3,6 +3,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace krombix {
 
@@ -14,6 +15,8 @@ struct ConvertReply {
     std::string standardError;
     int exitStatus = 0;
 };
+
+inline constexpr std::string_view kConvertProgram = "krombix-convert";
 
 inline constexpr int kConvertedStatus = 0;
 inline constexpr int kBadInputStatus = 1;  // a file that cannot be read, converted or written

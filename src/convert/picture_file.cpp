@@ -52,6 +52,14 @@ bool isPictureName(std::string_view name) {
     return typeOfName(name) != nullptr;
 }
 
+std::vector<std::string_view> pictureEndingsRead() {
+    std::vector<std::string_view> endings;
+    for (const PictureType& type : kPictureTypes) {
+        if (type.read) endings.push_back(type.ending);
+    }
+    return endings;
+}
+
 void refuseUnreadPictureType(std::string_view name) {
     const PictureType* type = typeOfName(name);
     if (type == nullptr || !type->read) {

@@ -68,6 +68,15 @@ ColourTable coloursFrom(const std::string& digits, std::size_t count, std::size_
     return colours;
 }
 
+// How many of an RGBA palette's entries have an alpha below ff.
+std::size_t translucentEntries(const std::string& digits) {
+    std::size_t translucent = 0;
+    for (std::size_t at = 6; at + 1 < digits.size(); at += 8) {
+        if (hexDigit(digits[at]) * 16 + hexDigit(digits[at + 1]) < 255) ++translucent;
+    }
+    return translucent;
+}
+
 std::string attribute(const XmlTag& tag, const std::string& name) {
     const auto found = tag.attributes.find(name);
     return found == tag.attributes.end() ? std::string() : found->second;
@@ -113,6 +122,7 @@ Palette flamePalette(const XmlTag& tag, std::string_view text, const std::string
     palette.name = flameName.empty() ? "palette " + std::to_string(number) : flameName;
     palette.colours = coloursFrom(digits, count, width, 0, tag.line);
     notePaletteSize(palette, count);
+    if (width == 8) noteAlphaDropped(palette, translucentEntries(digits));
     return palette;
 }
 

@@ -12,6 +12,15 @@ namespace {
 
 constexpr std::string_view kHeader = "GIMP Palette";
 
+// The number of components a colour line gives: 3, or 4 after "Channels: RGBA", a pixel
+// editor's extension that puts the alpha after blue.
+std::size_t componentsOf(std::string_view channels, std::size_t lineIndex) {
+    if (channels == "RGB") return 3;
+    if (channels == "RGBA") return 4;
+    raiseFormatError(atLine(lineIndex) + "channels '" + std::string(channels) +
+                     "' (RGB or RGBA are read)");
+}
+
 }  // namespace
 
 Palette readGimpPalette(std::string_view bytes) {
@@ -22,6 +31,8 @@ Palette readGimpPalette(std::string_view bytes) {
     }
     Palette palette;
     std::size_t colours = 0;
+    std::size_t components = 3;
+    std::size_t translucent = 0;
     bool named = false;
     while (const auto text = lines.next()) {
         const std::size_t i = lines.index();
@@ -32,19 +43,28 @@ Palette readGimpPalette(std::string_view bytes) {
             continue;
         }
         if (line.starts_with("Columns:")) continue;
+        if (line.starts_with("Channels:") && colours == 0) {
+            components = componentsOf(trimBlanks(line.substr(9)), i);
+            continue;
+        }
         const auto fields = splitFields(line);
-        if (fields.size() < 3)
-            raiseFormatError(atLine(i) + "red, green and blue are not all there");
+        if (fields.size() < components) {
+            raiseFormatError(atLine(i) + (components == 3
+                                              ? "red, green and blue are not all there"
+                                              : "red, green, blue and alpha are not all there"));
+        }
+        if (components == 4 && parseComponent(fields[3], i) < 255) ++translucent;
         const Rgb colour{static_cast<std::uint8_t>(parseComponent(fields[0], i)),
                          static_cast<std::uint8_t>(parseComponent(fields[1], i)),
                          static_cast<std::uint8_t>(parseComponent(fields[2], i))};
-        named = named || fields.size() > 3;
+        named = named || fields.size() > components;
         if (colours < kTableSize) palette.colours[colours] = colour;
         ++colours;
     }
     if (colours == 0) raiseFormatError("the palette holds no colour");
     notePaletteSize(palette, colours);
     if (named) palette.notes.push_back("the colours' names are not kept");
+    noteAlphaDropped(palette, translucent);
     return palette;
 }
 

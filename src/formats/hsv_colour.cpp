@@ -55,7 +55,8 @@ std::array<double, 3> rgbFromHsv(const Hsv& hsv) {
 
 double mixHue(double from, double to, double share, bool counterClockwise) {
     double way = counterClockwise ? to - from : from - to;
-    if (way < 0) way += 1;
+    // Equal hues, grey's among them, are a whole turn apart: the segment goes once round.
+    if (way <= 0) way += 1;
     double hue = counterClockwise ? from + way * share : from - way * share;
     hue -= std::floor(hue);
     return hue;

@@ -16,7 +16,7 @@ Hsv hsvFromRgb(const std::array<double, 3>& rgb);
 std::array<double, 3> rgbFromHsv(const Hsv& hsv);
 
 // The hue `share` of the way from `from` to `to`, going round the hue circle with rising hue
-// (counter-clockwise) or falling hue (clockwise).
+// (counter-clockwise) or falling hue (clockwise); from a hue to the same hue is a whole turn.
 double mixHue(double from, double to, double share, bool counterClockwise);
 
 }  // namespace krombix

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "formats/palette_text.h"
 #include "formats/text_fields.h"
 #include "services/failure.h"
 #include "services/file_system.h"
@@ -45,10 +46,13 @@ Palette readMapPalette(std::string_view bytes) {
     LineReader reader(file, kNoDescriptor);
     Palette palette;
     int clamped = 0;
+    int commented = 0;
     for (std::size_t entry = 0; entry < kTableSize; ++entry) {
         std::int16_t red = 0, green = 0, blue = 0;
         try {
-            parseMapLine(reader.readLine(), red, green, blue);
+            const std::string line = reader.readLine();
+            parseMapLine(line, red, green, blue);
+            if (splitFields(line).size() > 3) ++commented;
         } catch (const Failure& failure) {
             if (failure.number == error::kInputPastEndOfFile) {
                 raiseFormatError("the file ends after " + std::to_string(entry) +
@@ -62,6 +66,10 @@ Palette readMapPalette(std::string_view bytes) {
     if (clamped > 0) {
         palette.notes.push_back(std::to_string(clamped) +
                                 " components outside 0..255 were clamped into it");
+    }
+    if (commented > 0) {
+        palette.notes.push_back("the comments of " + counted(commented, "line", "lines") +
+                                " are not kept");
     }
     return palette;
 }

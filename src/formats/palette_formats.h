@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,15 +14,36 @@
 namespace krombix {
 
 enum class PaletteFormat {
-    map,                   // .map
-    gimpPalette,           // .gpl
-    gimpGradient,          // .ggr
-    ultraFractalGradient,  // .ugr
-    flame,                 // .xml, .flame, .flam3
-    adobeColourTable,      // .act
-    jascPalette,           // .pal
-    png,                   // .png, written only
+    map,
+    gimpPalette,
+    gimpGradient,
+    ultraFractalGradient,
+    flame,
+    adobeColourTable,
+    jascPalette,
+    png,
+    lospecHex,
+    paintNetPalette,
+    cssProperties,
+    photoshopSwatches,
+    adobeSwatchExchange,
 };
+
+// What the library knows of a format, one row each; the converter's usage lists the rows.
+struct PaletteFormatRow {
+    PaletteFormat format;
+    std::array<std::string_view, 3> endings;  // in lower case, the first the usual one
+    std::string_view summary;                 // a few words for a list of formats
+    // Hands each palette of a file to `visit`; none for a format written only.
+    void (*read)(std::string_view bytes, const PaletteVisitor& visit);
+    std::string (*write)(const Palette& palette);
+    // What writing loses beyond the name, which `holdsName` covers; none when nothing.
+    std::vector<std::string> (*writingNotes)(const Palette& palette) = nullptr;
+    bool text = false;  // so a UTF-8 byte-order mark before it is skipped
+    bool holdsName = false;
+};
+
+std::span<const PaletteFormatRow> paletteFormats();
 
 // Whether `name` ends with `ending` (lower case) after at least one other character, letter case
 // aside.
@@ -30,6 +53,7 @@ bool hasEnding(std::string_view name, std::string_view ending);
 std::optional<PaletteFormat> formatOfFileName(std::string_view name);
 std::string_view fileEnding(PaletteFormat format);  // ".map", ".gpl", ...
 bool canRead(PaletteFormat format);
+bool holdsName(PaletteFormat format);
 
 // Every palette of a file, at least one; raises FormatError for input that the format does not
 // allow, saying where. Names, notes and messages are printable text.
@@ -39,5 +63,9 @@ void visitPalettes(PaletteFormat format, std::string_view bytes, const PaletteVi
 
 // The whole file that holds one palette.
 std::string writePalette(PaletteFormat format, const Palette& palette);
+
+// What the file that writePalette makes of the palette does not hold of it, one note each: its
+// name where the format has none, colours past those it holds, characters it cannot hold.
+std::vector<std::string> writingNotes(PaletteFormat format, const Palette& palette);
 
 }  // namespace krombix

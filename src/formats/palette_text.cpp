@@ -15,6 +15,21 @@ void notePaletteSize(Palette& palette, std::size_t colours) {
     }
 }
 
+std::string counted(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
+}
+
+std::string_view isOrAre(std::size_t count) {
+    return count == 1 ? "is" : "are";
+}
+
+void noteAlphaDropped(Palette& palette, std::size_t translucentColours) {
+    if (translucentColours == 0) return;
+    palette.notes.push_back(counted(translucentColours, "colour", "colours") + " " +
+                            std::string(isOrAre(translucentColours)) +
+                            " less than opaque: the alpha is not kept");
+}
+
 std::string oneLineName(std::string_view name, std::string_view fallback) {
     std::string line = printableText(name);
     return line.empty() ? std::string(fallback) : line;

@@ -85,6 +85,15 @@ std::string atLine(std::size_t index) {
     return "line " + std::to_string(index + 1) + ": ";
 }
 
+std::string quoted(std::string_view text) {
+    constexpr std::size_t kLongest = 40;
+    std::string out(1, '\'');
+    out.append(text.substr(0, kLongest));
+    if (text.size() > kLongest) out.append("...");
+    out.push_back('\'');
+    return out;
+}
+
 int parseComponent(std::string_view field, std::size_t lineIndex) {
     const auto value = parseWholeNumber(field);
     if (!value) raiseFormatError(atLine(lineIndex) + "'" + std::string(field) + "' is no number");

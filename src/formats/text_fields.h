@@ -36,6 +36,9 @@ std::optional<double> parseReal(std::string_view field);  // finite values only
 // Where a reader's message points: "line 12: ".
 std::string atLine(std::size_t index);  // index counted from 0
 
+// Text of a file in single quotes for a message, cut short where a long line would swamp it.
+std::string quoted(std::string_view text);
+
 // A component field of 0..255, or a format error naming the line.
 int parseComponent(std::string_view field, std::size_t lineIndex);
 

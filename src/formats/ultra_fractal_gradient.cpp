@@ -14,6 +14,9 @@ namespace krombix {
 namespace {
 
 constexpr long long kMostColour = 0xFFFFFF;
+// A title is written in double quotes, which it cannot hold; a single quote stands in.
+constexpr char kQuote = '"';
+constexpr char kQuoteInTitle = '\'';
 
 struct Point {
     int index;
@@ -264,9 +267,14 @@ std::vector<Palette> readUltraFractalGradients(std::string_view bytes) {
     return palettes;
 }
 
+std::vector<std::string> ultraFractalWritingNotes(const Palette& palette) {
+    if (palette.name.find(kQuote) == std::string::npos) return {};
+    return {"each \" of the title is written as ' (a title cannot hold \")"};
+}
+
 std::string writeUltraFractalGradient(const Palette& palette) {
     std::string title = oneLineName(palette.name, "KROMBIX");
-    std::replace(title.begin(), title.end(), '"', '\'');
+    std::replace(title.begin(), title.end(), kQuote, kQuoteInTitle);
     std::string name = title;
     std::replace_if(
         name.begin(), name.end(),

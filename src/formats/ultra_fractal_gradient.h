@@ -26,5 +26,6 @@ void visitUltraFractalGradients(std::string_view bytes, const PaletteVisitor& vi
 
 // One gradient of 256 points, one at each entry's index, which sample back to the same table.
 std::string writeUltraFractalGradient(const Palette& palette);
+std::vector<std::string> ultraFractalWritingNotes(const Palette& palette);  // a title's quotes
 
 }  // namespace krombix

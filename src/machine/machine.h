@@ -90,6 +90,10 @@ public:
     virtual void consoleBeep() = 0;
 
     virtual void writeStandardOutput(std::string_view bytes) = 0;
+    // The system error of the first write to standard output that failed, that of the text left
+    // on the screen at the finish among them; 0 while all went out, and for a back-end whose
+    // standard output is its own screen.
+    virtual int standardOutputFailure() const { return 0; }
     // Whether standard input and standard output are both the console (not redirected).
     virtual bool standardStreamsAreConsole() const = 0;
 };

@@ -31,6 +31,22 @@ ssize_t PosixFileSystem::write(int fd, const void* bytes, std::size_t size) {
     return ::write(fd, bytes, size);
 }
 
+ssize_t PosixFileSystem::pwrite(int fd, const void* bytes, std::size_t size, off_t offset) {
+    return ::pwrite(fd, bytes, size, offset);
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser's file system grows a file for any mode, and has no disk to reserve room on.
+int PosixFileSystem::fallocate(int, int, off_t, off_t) {
+    errno = EOPNOTSUPP;
+    return -1;
+}
+#else
+int PosixFileSystem::fallocate(int fd, int mode, off_t offset, off_t length) {
+    return ::fallocate(fd, mode, offset, length);
+}
+#endif
+
 int PosixFileSystem::fsync(int fd) {
     return ::fsync(fd);
 }
@@ -125,6 +141,10 @@ int PosixFileSystem::lockWhole(int fd, bool forWriting) {
     return ::fcntl(fd, F_OFD_SETLK, &lock);
 }
 #endif
+
+int PosixFileSystem::getrlimit(int resource, struct rlimit& limit) {
+    return ::getrlimit(resource, &limit);
+}
 
 #ifdef __EMSCRIPTEN__
 // The browser's file systems keep no extended attributes.

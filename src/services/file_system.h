@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -20,6 +21,9 @@ public:
     virtual int close(int fd) = 0;
     virtual ssize_t read(int fd, void* buffer, std::size_t size) = 0;
     virtual ssize_t write(int fd, const void* bytes, std::size_t size) = 0;
+    virtual ssize_t pwrite(int fd, const void* bytes, std::size_t size, off_t offset) = 0;
+    // Linux's call: room on the disk for the bytes from `offset` on.
+    virtual int fallocate(int fd, int mode, off_t offset, off_t length) = 0;
     virtual int fsync(int fd) = 0;
     virtual int ftruncate(int fd, off_t length) = 0;
     virtual int fchmod(int fd, mode_t mode) = 0;
@@ -40,6 +44,8 @@ public:
     // An open-file-description lock on the whole file, taken without waiting: it lasts until
     // the descriptor that took it is closed, and is seen by every process on the machine.
     virtual int lockWhole(int fd, bool forWriting) = 0;
+    // The process's limits, the file-size limit (ulimit -f) among them.
+    virtual int getrlimit(int resource, struct rlimit& limit) = 0;
 
     // Extended attributes (the POSIX ACL among them). A file system without them lists none.
     virtual int listAttributes(int fd, std::vector<std::string>& names) = 0;
@@ -59,6 +65,8 @@ public:
     int close(int fd) override;
     ssize_t read(int fd, void* buffer, std::size_t size) override;
     ssize_t write(int fd, const void* bytes, std::size_t size) override;
+    ssize_t pwrite(int fd, const void* bytes, std::size_t size, off_t offset) override;
+    int fallocate(int fd, int mode, off_t offset, off_t length) override;
     int fsync(int fd) override;
     int ftruncate(int fd, off_t length) override;
     int fchmod(int fd, mode_t mode) override;
@@ -74,6 +82,7 @@ public:
     int lstatAt(int folderFd, const std::string& name, struct stat& info) override;
     int unlinkAt(int folderFd, const std::string& name) override;
     int lockWhole(int fd, bool forWriting) override;
+    int getrlimit(int resource, struct rlimit& limit) override;
     int listAttributes(int fd, std::vector<std::string>& names) override;
     int getAttribute(int fd, const std::string& name, std::string& value) override;
     int setAttribute(int fd, const std::string& name, const std::string& value) override;

@@ -12,6 +12,7 @@
 #include "services/file_identity.h"
 #include "services/file_name.h"
 #include "services/file_system.h"
+#include "services/in_place_rewrite.h"
 #include "services/os_error_mapping.h"
 #include "services/temporary_files.h"
 #include "services/write_target.h"
@@ -192,16 +193,9 @@ bool FileWriter::canReplaceTarget() {
     return keepIdentity(fileSystem_, targetFd_, target, newFd_, newInfo_);
 }
 
-// The text goes down in one write from the start, so that a failure before it leaves the target
-// as it was; a failure part-way through it cannot be undone.
+// The target is on disk by the time it is closed, whole, with the old text or the new.
 int FileWriter::writeInPlace() {
-    if (const int failed = writeAll(fileSystem_, targetFd_, text_.data(), text_.size())) {
-        return failed;
-    }
-    if (fileSystem_.ftruncate(targetFd_, static_cast<off_t>(text_.size())) != 0) {
-        return transferFailure(errno);
-    }
-    if (fileSystem_.fsync(targetFd_) != 0) return transferFailure(errno);
+    if (const int failed = rewriteInPlace(fileSystem_, targetFd_, target_, text_)) return failed;
     const int fd = std::exchange(targetFd_, -1);
     if (fileSystem_.close(fd) != 0) return transferFailure(errno);
     return 0;

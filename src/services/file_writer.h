@@ -20,8 +20,8 @@ class TemporaryCleanUp;
 // on disk and it has become what the target was: owner, group, mode bits, extended attributes.
 // Where that cannot be (the folder takes no new file or refuses the rename, the target has other
 // links, or what it is cannot be given to a new file), the target is rewritten in place at
-// commit: its whole text in one go, then cut to that length and flushed. Until then the target
-// is not touched.
+// commit, with its old bytes held so that a failure puts them back (rewriteInPlace). Until then
+// the target is not touched.
 class FileWriter {
 public:
     // Raises the opening failures.

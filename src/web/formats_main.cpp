@@ -19,6 +19,7 @@ std::optional<krombix::PictureColours> picture;
 std::size_t pictureWidth = 0;
 std::string message;
 std::string written;
+std::string written_notes;
 std::string text;  // the last text handed out
 
 }  // namespace
@@ -114,15 +115,24 @@ extern "C" __attribute__((used)) const char* krombix_palette_notes(int index) {
 }
 
 // The palette written in the format that `ending` names (".gpl", ...), its bytes at
-// krombix_written_bytes(); -1 for no such palette or format.
+// krombix_written_bytes() and what the file does not hold of it at krombix_written_notes();
+// -1 for no such palette or format. `name` stands in for a palette without one.
 extern "C" __attribute__((used)) int krombix_write_palette(int index, const char* ending,
                                                            const char* name) {
     const auto format = krombix::formatOfFileName(std::string("x") + ending);
     if (!format || index < 0 || static_cast<std::size_t>(index) >= palettes.size()) return -1;
     krombix::Palette palette = palettes[static_cast<std::size_t>(index)];
-    if (palette.name.empty()) palette.name = name;
+    if (palette.name.empty() && krombix::holdsName(*format)) palette.name = name;
     written = krombix::writePalette(*format, palette);
+    written_notes.clear();
+    for (const std::string& note : krombix::writingNotes(*format, palette)) {
+        written_notes += note + "\n";
+    }
     return static_cast<int>(written.size());
+}
+
+extern "C" __attribute__((used)) const char* krombix_written_notes() {
+    return written_notes.c_str();
 }
 
 extern "C" __attribute__((used)) const unsigned char* krombix_written_bytes() {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iomanip>
 #include <string>
 
 #include "services/conversions.h"
@@ -17,6 +18,12 @@ struct Shown {
     Number value;
     std::string text;
 };
+
+// The value and the text shown name the test.
+template <typename Number>
+void PrintTo(const Shown<Number>& shown, std::ostream* out) {
+    *out << std::setprecision(17) << +shown.value << " as " << ::testing::PrintToString(shown.text);
+}
 
 using ShownInteger = Shown<std::int16_t>;
 using ShownBinary32 = Shown<float>;
@@ -84,6 +91,10 @@ struct Fraction {
     int k;
     std::string text;
 };
+
+void PrintTo(const Fraction& fraction, std::ostream* out) {
+    *out << fraction.k << "/63";
+}
 
 class FractionText : public testing::TestWithParam<Fraction> {};
 

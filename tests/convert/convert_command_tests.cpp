@@ -32,13 +32,24 @@ TEST_F(ConvertCommand, ConvertsByTheNamesEndingsAndSaysWhatTheTableLacks) {
     EXPECT_EQ(reply.standardError, "krombix-convert: " + file("reds.gpl") +
                                        ": 2 colours: entries 2 to 255 are black\n"
                                        "krombix-convert: " +
-                                       file("reds.gpl") + ": the colours' names are not kept\n");
+                                       file("reds.gpl") + ": the colours' names are not kept\n" +
+                                       "krombix-convert: " + file("reds.map") +
+                                       ": the name 'reds' is not kept: .map files hold none\n");
     const std::string map = read("reds.map");
     EXPECT_EQ(map.substr(0, 20), "255 0 0\r\n128 0 0\r\n0 ");
 
     // The palette keeps its name through a format that holds one.
     EXPECT_EQ(run({file("reds.map"), file("copy.ggr")}).exitStatus, 0);
     EXPECT_EQ(read("copy.ggr").substr(0, 25), "GIMP Gradient\nName: reds\n");
+    // A name taken from the file's own name is no loss where the output holds none.
+    EXPECT_EQ(run({file("reds.map"), file("copy.act")}).standardError, "");
+    // What the output cannot hold of the palette, said under the output's name.
+    write("quoted.gpl", "GIMP Palette\nName: a \"b\"\n1 2 3\n");
+    EXPECT_EQ(run({file("quoted.gpl"), file("quoted.ugr")}).standardError,
+              "krombix-convert: " + file("quoted.gpl") +
+                  ": 1 colours: entries 1 to 255 are black\n" +
+                  "krombix-convert: " + file("quoted.ugr") +
+                  ": each \" of the title is written as ' (a title cannot hold \")\n");
 }
 
 TEST_F(ConvertCommand, AFileOfManyPalettesIsListedAndOneIsChosenByName) {
@@ -231,7 +242,7 @@ TEST_F(ConvertCommand, ArgumentsThatNameNoConversionGetStatusTwo) {
          "--list names every palette; --palette has no place beside it"},
         {{"a.map", "b.map", "--palette"}, "--palette needs a name"},
         {{"-x", "a.map", "b.map"}, "unknown option -x"},
-        {{"a.txt", "b.map"}, "a.txt: its ending names no palette format"},
+        {{"a.doc", "b.map"}, "a.doc: its ending names no palette format"},
         {{"a.map", "b"}, "b: its ending names no palette format"},
     };
     for (const auto& [arguments, message] : cases) {
@@ -242,6 +253,13 @@ TEST_F(ConvertCommand, ArgumentsThatNameNoConversionGetStatusTwo) {
     }
     EXPECT_EQ(run({"--help"}).exitStatus, 0);
     EXPECT_NE(run({"--help"}).standardOutput.find("Usage: krombix-convert"), std::string::npos);
+    // The usage lists every format of the library's table, each on a line of its own.
+    const std::string usage = run({"--help"}).standardOutput;
+    for (const PaletteFormatRow& row : paletteFormats()) {
+        EXPECT_NE(usage.find("\n  " + std::string(row.endings[0])), std::string::npos)
+            << row.endings[0];
+        EXPECT_NE(usage.find(std::string(row.summary) + "\n"), std::string::npos) << row.summary;
+    }
     EXPECT_EQ(run({"--version"}).standardOutput, "krombix-convert " KROMBIX_VERSION "\n");
 }
 

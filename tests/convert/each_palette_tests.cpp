@@ -105,7 +105,7 @@ TEST_F(EachPalette, ArgumentsThatNameNoFolderGetStatusTwo) {
         {{"--each", "--list", "a.ugr"}, "--list and --each are two different requests"},
         {{"--each", "--palette", "x", "a.ugr", "out"},
          "--each writes every palette; --palette has no place beside it"},
-        {{"--each", "a.txt", "out"}, "a.txt: its ending names no palette format"},
+        {{"--each", "a.doc", "out"}, "a.doc: its ending names no palette format"},
     };
     for (const auto& [arguments, message] : cases) {
         const ConvertReply reply = run(arguments);

@@ -23,10 +23,11 @@ std::size_t filesIn(const std::string& folder) {
 // palette just saved.
 TEST(EndRequest, DuringASavesTonesTheSaveIsCompletedAndTheProgramEnds) {
     TemporaryFolder folder;
+    InFolder inFolder(folder);
     const std::string target = folder.file("saved.map");
     writeFileBytes(target, "old\r\n");
     Scenario scenario;
-    scenario.select(kSave).enter().type(target + "\r");
+    scenario.select(kSave).enter().type("saved.map\r");
     scenario.machine().requestEndAt(Instant{1});
     scenario.run();
 
@@ -43,6 +44,7 @@ TEST(EndRequest, DuringASavesTonesTheSaveIsCompletedAndTheProgramEnds) {
 
 TEST(EndRequest, WhileWaitingForAKeyTheProgramEndsWithNothingWritten) {
     TemporaryFolder folder;
+    InFolder inFolder(folder);
     struct Case {
         const char* where;
         int item;  // 0: the menu
@@ -52,7 +54,7 @@ TEST(EndRequest, WhileWaitingForAKeyTheProgramEndsWithNothingWritten) {
         SCOPED_TRACE(c.where);
         Scenario scenario;
         if (c.item != 0) scenario.select(c.item).enter();
-        if (c.item == kLoad) scenario.type(folder.file("missing.map") + "\r");
+        if (c.item == kLoad) scenario.type("missing.map\r");
         scenario.machine().requestEndAt(std::chrono::seconds(30));
         scenario.run();
         EXPECT_TRUE(scenario.ended());

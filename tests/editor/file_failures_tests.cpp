@@ -51,6 +51,7 @@ Outcome runFailing(int item, const std::string& name) {
 
 TEST(FileFailures, EachFailureShowsItsMessageAndLeavesTablesAndNameAlone) {
     TemporaryFolder folder;
+    InFolder inFolder(folder);
     std::filesystem::create_directory(folder.file("folder.map"));
     struct Case {
         const char* what;
@@ -59,14 +60,14 @@ TEST(FileFailures, EachFailureShowsItsMessageAndLeavesTablesAndNameAlone) {
         const char* message;
     };
     const Case cases[] = {
-        {"missing file", kLoad, folder.file("missing.map"), kReadFailure},
-        {"missing folder (load)", kLoad, folder.file("nowhere/p.map"), kReadFailure},
-        {"missing folder (save)", kSave, folder.file("nowhere/p.map"), kWriteFailure},
-        {"a directory (load)", kLoad, folder.file("folder.map"), kReadFailure},
-        {"a directory (save)", kSave, folder.file("folder.map"), kWriteFailure},
+        {"missing file", kLoad, "missing.map", kReadFailure},
+        {"missing folder (load)", kLoad, "nowhere/p.map", kReadFailure},
+        {"missing folder (save)", kSave, "nowhere/p.map", kWriteFailure},
+        {"a directory (load)", kLoad, "folder.map", kReadFailure},
+        {"a directory (save)", kSave, "folder.map", kWriteFailure},
         {"a device (load)", kLoad, "/dev/zero", kReadFailure},
         {"a device (save)", kSave, "/dev/null", kWriteFailure},
-        {"a wildcard", kSave, folder.file("p*.map"), kWriteFailure},
+        {"a wildcard", kSave, "p*.map", kWriteFailure},
     };
     for (const Case& c : cases) {
         Outcome outcome = runFailing(c.item, c.name);
@@ -81,18 +82,21 @@ TEST(FileFailures, EachFailureShowsItsMessageAndLeavesTablesAndNameAlone) {
 
 TEST(FileFailures, ASecondSaveAfterAFailedOneWritesItsFile) {
     TemporaryFolder folder;
+    InFolder inFolder(folder);
+    std::filesystem::create_directory(folder.file("sub"));
     Scenario scenario;
-    scenario.select(kSave).enter().type(folder.file("nowhere/p.map") + "\r").type(" ");
-    scenario.enter().type(folder.file("good.map") + "\r").run();
-    EXPECT_EQ(scenario.text(12, 30, 38), "/GOOD.MAP") << "the last 12 characters of the name";
-    EXPECT_EQ(readFileBytes(folder.file("good.map")).size(), 256u * 7);
+    scenario.select(kSave).enter().type("nowhere/p.map\r").type(" ");
+    scenario.enter().type("sub/good.map\r").run();
+    EXPECT_EQ(scenario.text(12, 27, 38), "SUB/GOOD.MAP") << "the name, upper-cased";
+    EXPECT_EQ(readFileBytes(folder.file("sub/good.map")).size(), 256u * 7);
 }
 
 TEST(FileFailures, TheLoopGoesOnAfterTheRecoveryOfAFailedLoad) {
     TemporaryFolder folder;
+    InFolder inFolder(folder);
     Scenario scenario;
-    scenario.select(kSave).enter().type(folder.file("good.map") + "\r");
-    scenario.left().enter().type(folder.file("missing.map") + "\r").type(" ").left(6).up().run();
+    scenario.select(kSave).enter().type("good.map\r");
+    scenario.left().enter().type("missing.map\r").type(" ").left(6).up().run();
     EXPECT_FALSE(scenario.ended());
     EXPECT_EQ(scenario.text(10, 56, 69), " 4  0  0      ");
 }
@@ -100,14 +104,15 @@ TEST(FileFailures, TheLoopGoesOnAfterTheRecoveryOfAFailedLoad) {
 TEST(FileFailures, AFailureInTheLoopAfterALoadGoesToTheReadHandler) {
     // -32768 shows as level -8096, which overflows when Up on green writes red back.
     TemporaryFolder folder;
+    InFolder inFolder(folder);
     std::string bytes = "-32768 0 0\r\n";
     for (int i = 1; i < 256; ++i) bytes += "0 0 0\r\n";
     writeFileBytes(folder.file("low.map"), bytes);
     Scenario scenario;
-    scenario.select(kLoad).enter().type(folder.file("low.map") + "\r").left(5).up().run();
+    scenario.select(kLoad).enter().type("low.map\r").left(5).up().run();
     EXPECT_EQ(scenario.text(16, 15, 57), kReadFailure);
     Scenario after;
-    after.select(kLoad).enter().type(folder.file("low.map") + "\r").left(5).up().type(" ").run();
+    after.select(kLoad).enter().type("low.map\r").left(5).up().type(" ").run();
     EXPECT_FALSE(after.ended());
     EXPECT_EQ(after.text(10, 56, 69), "-32768  0  0  ") << "nothing was written";
 }
@@ -135,6 +140,7 @@ void runWithoutRoot(Checks checks) {
 
 TEST(FileFailures, PermissionRefusalsShowTheMessageAndKeepTheOldFile) {
     TemporaryFolder folder;
+    InFolder inFolder(folder);
     ::chmod(folder.path().c_str(), 0777);
     std::string unreadable = folder.file("secret.map");
     std::string readOnly = folder.file("kept.map");
@@ -144,8 +150,8 @@ TEST(FileFailures, PermissionRefusalsShowTheMessageAndKeepTheOldFile) {
     ::chmod(unreadable.c_str(), 0200);
     ::chmod(readOnly.c_str(), 0444);
     runWithoutRoot([&] {
-        Outcome load = runFailing(kLoad, unreadable);
-        Outcome save = runFailing(kSave, readOnly);
+        Outcome load = runFailing(kLoad, "secret.map");
+        Outcome save = runFailing(kSave, "kept.map");
         return load.message == kReadFailure && save.message == kWriteFailure &&
                load.entryZero == " 12  34  56   " && save.name == "NONE        " &&
                readFileBytes(readOnly) == old;
@@ -158,6 +164,7 @@ TEST(FileFailures, PermissionRefusalsShowTheMessageAndKeepTheOldFile) {
 TEST(FileFailures, ALinkThatAnotherUserPlantedInASharedFolderIsNotFollowed) {
     if (::geteuid() != 0) GTEST_SKIP() << "a link of another user needs root";
     TemporaryFolder folder;
+    InFolder inFolder(folder);
     ::chmod(folder.path().c_str(), 01777);
     std::filesystem::create_directory(folder.file("victim"));
     ::chmod(folder.file("victim").c_str(), 0700);
@@ -170,7 +177,7 @@ TEST(FileFailures, ALinkThatAnotherUserPlantedInASharedFolderIsNotFollowed) {
                             link.c_str()),
                   0);
         ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
-        EXPECT_EQ(runFailing(kSave, link).message, kWriteFailure) << name;
+        EXPECT_EQ(runFailing(kSave, name).message, kWriteFailure) << name;
     }
     EXPECT_EQ(readFileBytes(folder.file("victim/secret")), secret);
     EXPECT_FALSE(std::filesystem::exists(folder.file("victim/created")));
@@ -199,12 +206,13 @@ protected:
 };
 
 TEST_F(FullDisk, AFailedSaveLeavesTheOldFileAsItWas) {
+    InFolder inFolder(folder_);
     std::string target = folder_.file("old.map");
     std::string old(256 * 7, 'x');
     writeFileBytes(target, old);
     writeFileBytes(folder_.file("filler"), std::string(4096 - 1, 'f'));
     Scenario scenario;
-    scenario.select(kSave).enter().type(target + "\r").run([](PaletteStore& store) {
+    scenario.select(kSave).enter().type("old.map\r").run([](PaletteStore& store) {
         store.working.red.fill(255);
         store.working.green.fill(255);
         store.working.blue.fill(255);

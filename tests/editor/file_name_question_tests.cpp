@@ -13,18 +13,6 @@ namespace {
 constexpr int kLoad = 7;
 constexpr int kSave = 8;
 
-// Runs the test body with the folder as the working directory, so relative names land there.
-class InFolder {
-public:
-    explicit InFolder(const TemporaryFolder& folder) : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder.path());
-    }
-    ~InFolder() { std::filesystem::current_path(previous_); }
-
-private:
-    std::filesystem::path previous_;
-};
-
 TEST(FileNameQuestion, AnEmptyAnswerBeforeAnyFileCancelsWithABeep) {
     for (int item : {kLoad, kSave}) {
         TemporaryFolder folder;

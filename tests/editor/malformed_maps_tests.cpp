@@ -17,6 +17,7 @@
 #include "services/failure.h"
 #include "state/palette_store.h"
 #include "support/scenario.h"
+#include "support/shared_collections.h"
 
 namespace krombix {
 namespace {
@@ -288,7 +289,8 @@ class MalformedMaps : public ::testing::TestWithParam<unsigned> {};
 TEST_P(MalformedMaps, EachLoadsWholeOrFailsWithTheTablesTheRulesGive) {
     constexpr int kFiles = 2000;
     TemporaryFolder folder;
-    const std::string path = folder.file("m");
+    testing::InFolder inFolder(folder);
+    const std::string path = "m";
     MalformedFiles files(20261222 + GetParam());
     PaletteStore* store = nullptr;
     int loaded = 0, failed = 0, done = 0;
@@ -356,24 +358,27 @@ INSTANTIATE_TEST_SUITE_P(Shards, MalformedMaps, ::testing::Range(0u, 5u));
 // (the working table) and, after reset, saved again (the loaded copy).
 TEST(SharedMaps, EachLoadsWholeOrFailsAndBothTablesSaveBackAsTheRulesGive) {
     const std::filesystem::path maps = KROMBIX_SHARED_MAPS;
-    if (!std::filesystem::is_directory(maps)) GTEST_SKIP() << "no folder " << maps;
+    KROMBIX_NEEDS_COLLECTION(maps);
     TemporaryFolder folder;
+    testing::InFolder inFolder(folder);
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(maps)) {
         if (!entry.is_regular_file()) continue;
         ++files;
         const std::string path = entry.path().string();
         const std::string bytes = testing::readFileBytes(path);
+        // Loaded under a short name of its own, whatever the shared folder's path.
+        testing::writeFileBytes("shared.map", bytes);
         PaletteStore before;  // all zero, as at start-up
         const ExpectedLoad expected = expectedLoad(bytes, before);
         const std::string working = folder.file("working.map");
         const std::string loaded = folder.file("loaded.map");
 
         Scenario scenario;
-        scenario.select(7).enter().type(path + "\r");
+        scenario.select(7).enter().type("shared.map\r");
         if (!expected.complete) scenario.type("x");
-        scenario.right().enter().type(working + "\r");                // psave
-        scenario.right().enter().left().enter().type(loaded + "\r");  // reset, psave
+        scenario.right().enter().type("working.map\r");                // psave
+        scenario.right().enter().left().enter().type("loaded.map\r");  // reset, psave
         scenario.run();
         ASSERT_FALSE(scenario.ended()) << path;
         EXPECT_EQ(scenario.text(14, 54, 58), "PSAVE") << path << ": the loop went on";

@@ -7,6 +7,7 @@
 #include "formats/map_palette.h"
 #include "state/palette_store.h"
 #include "support/scenario.h"
+#include "support/shared_collections.h"
 
 namespace krombix::testing {
 namespace {
@@ -70,18 +71,20 @@ Scenario& loadThenSave(Scenario& scenario, const std::string& source, const std:
 
 TEST(MapFiles, SaveAndLoadRoundTripTheWholeSigned16BitRange) {
     TemporaryFolder folder;
+    InFolder inFolder(folder);
     PaletteTable values;
     for (std::size_t i = 0; i < kPaletteSize; ++i) {
         values.red[i] = static_cast<std::int16_t>(-32768 + static_cast<int>(i) * 257);
         values.green[i] = static_cast<std::int16_t>(32767 - static_cast<int>(i) * 131);
         values.blue[i] = static_cast<std::int16_t>(static_cast<int>(i) - 128);
     }
+    std::filesystem::create_directory(folder.file("saved"));
     std::string first = folder.file("first.map");
-    std::string second = folder.file("second.map");
+    std::string second = folder.file("saved/second.map");
     Scenario scenario;
     // Save, zero the palette, load the file back by its name (the empty answer), save again.
-    scenario.select(kSave).enter().type(first + "\r").type("0y");
-    scenario.left().enter().type("\r").right().enter().type(second + "\r");
+    scenario.select(kSave).enter().type("first.map\r").type("0y");
+    scenario.left().enter().type("\r").right().enter().type("saved/second.map\r");
     scenario.run([&](PaletteStore& store) { store.working = values; });
 
     EXPECT_EQ(readFileBytes(first), mapText(entriesOf(values)));
@@ -112,11 +115,12 @@ TEST(MapFiles, TheConverterWritesTheBytesPsaveWrites) {
 
 TEST(MapFiles, AFileOfThreeHundredLinesLoadsItsFirst256) {
     TemporaryFolder folder;
+    InFolder inFolder(folder);
     std::vector<std::array<int, 3>> lines;
     for (int i = 0; i < 300; ++i) lines.push_back({i, 300 - i, i % 7});
     writeFileBytes(folder.file("long.map"), mapText(lines));
     Scenario scenario;
-    loadThenSave(scenario, folder.file("long.map"), folder.file("copy.map")).run();
+    loadThenSave(scenario, "long.map", "copy.map").run();
     lines.resize(256);
     EXPECT_EQ(readFileBytes(folder.file("copy.map")), mapText(lines));
     EXPECT_TRUE(scenario.machine().beeps().empty());
@@ -124,10 +128,7 @@ TEST(MapFiles, AFileOfThreeHundredLinesLoadsItsFirst256) {
 
 TEST(MapFiles, EveryRealMapLoadsTheFirstThreeNumbersOfEachLine) {
     std::filesystem::path maps = KROMBIX_SHARED_MAPS;
-    if (!std::filesystem::is_directory(maps)) {
-        GTEST_SKIP() << "no real MAP files at " << maps
-                     << ": the collection is not on this machine";
-    }
+    KROMBIX_NEEDS_COLLECTION(maps);
     int checked = 0;
     for (const auto& file : std::filesystem::directory_iterator(maps)) {
         if (file.path().extension() != ".map") continue;
@@ -144,19 +145,22 @@ TEST(MapFiles, EveryRealMapLoadsTheFirstThreeNumbersOfEachLine) {
         bool complete = expected.size() == kPaletteSize;
 
         TemporaryFolder folder;
+        InFolder inFolder(folder);
+        // Loaded under a short name of its own, whatever the shared folder's path.
+        writeFileBytes("shared.map", readFileBytes(file.path().string()));
         Scenario scenario;
-        scenario.select(kLoad).enter().type(file.path().string() + "\r");
+        scenario.select(kLoad).enter().type("shared.map\r");
         if (!complete) {
             // The failure message waits for a key; the copy is saved under a typed name.
             Scenario showing;
-            showing.select(kLoad).enter().type(file.path().string() + "\r").run();
+            showing.select(kLoad).enter().type("shared.map\r").run();
             EXPECT_EQ(showing.text(16, 15, 57), kReadFailure);
             EXPECT_EQ(showing.text(12, 27, 30), "NONE") << "the palette name is unchanged";
             scenario.type(" ");
         }
-        scenario.right().enter().type(folder.file("copy.map") + "\r");
+        scenario.right().enter().type("copy.map\r");
         // Reset brings back the loaded copy: the same entries, without a failing line's red.
-        scenario.right().enter().left().enter().type(folder.file("loaded.map") + "\r");
+        scenario.right().enter().left().enter().type("loaded.map\r");
         scenario.run();
 
         std::vector<std::array<int, 3>> working = expected;
@@ -179,11 +183,12 @@ TEST(MapFiles, EveryRealMapLoadsTheFirstThreeNumbersOfEachLine) {
 
 TEST(MapFiles, AnEmptyAnswerAfterALoadSavesOverTheSameFile) {
     TemporaryFolder folder;
+    InFolder inFolder(folder);
     std::vector<std::array<int, 3>> lines(256, {8, 16, 24});
     std::string original = mapText(lines);
     writeFileBytes(folder.file("same.map"), "8 16 24 and a comment\n" + original.substr(9));
     Scenario scenario;
-    scenario.select(kLoad).enter().type(folder.file("same.map") + "\r").right().enter().type("\r");
+    scenario.select(kLoad).enter().type("same.map\r").right().enter().type("\r");
     scenario.run();
     EXPECT_EQ(readFileBytes(folder.file("same.map")), original);
 }
@@ -202,13 +207,14 @@ TEST(MapFiles, MalformedLinesFailTheLoadAtTheirEntry) {
     };
     for (const Case& c : cases) {
         TemporaryFolder folder;
+        InFolder inFolder(folder);
         writeFileBytes(folder.file("bad.map"), c.bytes);
         Scenario scenario;
-        scenario.select(kLoad).enter().type(folder.file("bad.map") + "\r").run();
+        scenario.select(kLoad).enter().type("bad.map\r").run();
         EXPECT_EQ(scenario.text(16, 15, 57), kReadFailure) << c.name;
         ASSERT_FALSE(scenario.ended()) << c.name;
         Scenario after;
-        after.select(kLoad).enter().type(folder.file("bad.map") + "\r").type("x").run();
+        after.select(kLoad).enter().type("bad.map\r").type("x").run();
         EXPECT_EQ(after.text(16, 3, 60), std::string(58, ' ')) << c.name;
         std::string cell = after.text(10, 56, 69);
         std::array<int, 3> shown{};

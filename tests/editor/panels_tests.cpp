@@ -134,6 +134,7 @@ TEST(Panels, AnEntryThatPacksToMinusOneLeavesTheWindowAsItWas) {
     // which the register takes as "keep your colour". Entry 2 (252, -1, 1) is refused and shows
     // clamped.
     TemporaryFolder folder;
+    InFolder inFolder(folder);
     std::string map = "0 255 0\r\n-4 0 0\r\n1020 -4 4\r\n1032 -4 0\r\n";
     for (int line = 4; line < kPaletteSize; ++line) map += "0 0 0\r\n";
     writeFileBytes(folder.file("odd.map"), map);
@@ -149,7 +150,7 @@ TEST(Panels, AnEntryThatPacksToMinusOneLeavesTheWindowAsItWas) {
              {"uuu", {63, 0, 1}},
          }) {
         Scenario scenario;
-        scenario.select(7).enter().type(folder.file("odd.map") + "\r").left(2);
+        scenario.select(7).enter().type("odd.map\r").left(2);
         for (const char* step = c.steps; *step != '\0'; ++step) {
             *step == 'u' ? scenario.up() : scenario.down();
         }

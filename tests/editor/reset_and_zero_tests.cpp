@@ -27,12 +27,13 @@ TEST(Reset, BeforeAnyLoadZeroesTheWorkingTable) {
 
 TEST(Reset, AfterALoadBringsBackThePaletteAsLoaded) {
     TemporaryFolder folder;
+    InFolder inFolder(folder);
     std::string bytes;
     for (int i = 0; i < 256; ++i) bytes += "40 80 120\r\n";
     writeFileBytes(folder.file("p.map"), bytes);
     Scenario scenario;
     // Load, zero the palette, then reset: entry 0 and entry 200 both come back.
-    scenario.select(kLoad).enter().type(folder.file("p.map") + "\r").type("0y");
+    scenario.select(kLoad).enter().type("p.map\r").type("0y");
     scenario.right(2).enter().left(4).up(200).run();
     EXPECT_EQ(scenario.text(10, 56, 69), " 40  80  120  ");
     EXPECT_EQ(scenario.text(12, 62, 66), " 200 ");

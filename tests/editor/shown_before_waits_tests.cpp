@@ -51,9 +51,10 @@ private:
 
 TEST(ShownBeforeWaits, TheReadFailureShowsBeforeTheFirstFailureToneEnds) {
     TemporaryFolder folder;
+    InFolder inFolder(folder);
     Scenario scenario;
     FrameLog frames(scenario.machine());
-    scenario.select(kLoad).enter().type(folder.file("missing.map") + "\r").run();
+    scenario.select(kLoad).enter().type("missing.map\r").run();
 
     const FrameLog::Frame& frame = frames.firstAfterTheLastKey();
     EXPECT_LT(frame.at, scenario.machine().tones().at(0).duration);
@@ -64,12 +65,12 @@ TEST(ShownBeforeWaits, TheReadFailureShowsBeforeTheFirstFailureToneEnds) {
 
 TEST(ShownBeforeWaits, TheCursorMarkIsGoneFromTheFirstFrameAfterASaveOrLoadIsEntered) {
     TemporaryFolder folder;
-    const std::string name = folder.file("p.map");
+    InFolder inFolder(folder);
     for (int item : {kSave, kLoad}) {
         Scenario scenario;
         FrameLog frames(scenario.machine());
-        scenario.select(kSave).enter().type(name + "\r");
-        if (item == kLoad) scenario.left().enter().type(name + "\r");
+        scenario.select(kSave).enter().type("p.map\r");
+        if (item == kLoad) scenario.left().enter().type("p.map\r");
         scenario.run();
 
         const FrameLog::Frame& frame = frames.firstAfterTheLastKey();
@@ -85,6 +86,7 @@ TEST(ShownBeforeWaits, TheCursorMarkIsGoneFromTheFirstFrameAfterASaveOrLoadIsEnt
 // and a failed load: every present shows something the one before did not.
 TEST(ShownBeforeWaits, NoFrameRepeatsTheOneBeforeIt) {
     TemporaryFolder folder;
+    InFolder inFolder(folder);
     Scenario scenario;
     HeadlessMachine& machine = scenario.machine();
     Instant at = 1s;
@@ -100,12 +102,12 @@ TEST(ShownBeforeWaits, NoFrameRepeatsTheOneBeforeIt) {
     pressLater(ordinaryKey(13));
     pressLater(extendedKey(scan::kF1));  // refused: a beep
     pressLater(ordinaryKey(1));          // Ctrl+A: ignored
-    typeLater(folder.file("p.map") + "\r");
+    typeLater("p.map\r");
     pressLater(extendedKey(scan::kLeft));
     pressLater(ordinaryKey(13));
     typeLater("\r");
     pressLater(ordinaryKey(13));
-    typeLater(folder.file("missing.map") + "\r");
+    typeLater("missing.map\r");
     pressLater(ordinaryKey(' '));
     pressLater(ordinaryKey(27));
     scenario.run();

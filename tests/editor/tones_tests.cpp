@@ -22,8 +22,9 @@ void expectBackToBack(const std::vector<HeadlessMachine::ToneRecord>& tones) {
 
 TEST(Tones, ASaveEndsWithNineRisingTonesOfOneTick) {
     TemporaryFolder folder;
+    InFolder inFolder(folder);
     Scenario scenario;
-    scenario.select(8).enter().type(folder.file("t.map") + "\r").run();
+    scenario.select(8).enter().type("t.map\r").run();
     const auto& tones = scenario.machine().tones();
     ASSERT_EQ(tones.size(), 9u);
     for (std::size_t i = 0; i < tones.size(); ++i) {
@@ -35,8 +36,9 @@ TEST(Tones, ASaveEndsWithNineRisingTonesOfOneTick) {
 
 TEST(Tones, AFailedLoadSoundsThreeFallingTonesOfFiveTicksBeforeTheKey) {
     TemporaryFolder folder;
+    InFolder inFolder(folder);
     Scenario scenario;
-    scenario.select(7).enter().type(folder.file("missing.map") + "\r").run();
+    scenario.select(7).enter().type("missing.map\r").run();
     const auto& tones = scenario.machine().tones();
     ASSERT_EQ(tones.size(), 3u);
     for (std::size_t i = 0; i < tones.size(); ++i) {

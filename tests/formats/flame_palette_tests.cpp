@@ -44,6 +44,12 @@ TEST(FlamePalette, ReadsThePaletteInsideAFlameUnderTheFlamesName) {
     EXPECT_EQ(palettes[1].colours[1], (Rgb{0x40, 0x50, 0x60})) << "alpha last, dropped";
     EXPECT_EQ(palettes[1].notes,
               (std::vector<std::string>{"2 colours: entries 2 to 255 are black"}));
+    const auto translucent = readFlamePalettes(
+        "<flame><palette count=\"3\" format=\"RGBA\">102030ff 40506080 708090"
+        "00</palette></flame>");
+    EXPECT_EQ(translucent[0].notes,
+              (std::vector<std::string>{"3 colours: entries 3 to 255 are black",
+                                        "2 colours are less than opaque: the alpha is not kept"}));
 }
 
 TEST(FlamePalette, RefusesMalformedFiles) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "palette_fixtures.h"
 
 namespace krombix {
@@ -62,6 +64,21 @@ TEST(GimpGradient, ColouringMixesInRgbOrRoundTheHueCircleEitherWay) {
         const Palette palette = readGimpGradient(oneSegment(0.2, 0, colouring, "1 0 0", "0 0 1"));
         EXPECT_EQ(palette.colours[51], halfWay) << "colouring " << colouring;
         EXPECT_EQ(palette.colours[255], (Rgb{0, 0, 255}));
+    }
+}
+
+// Between equal hues, and from grey (whose hue counts as red's) to red, the way round is a
+// whole turn: a third of it is green going counter-clockwise, blue going clockwise.
+TEST(GimpGradient, EqualHuesGoOnceRoundTheCircle) {
+    const std::tuple<const char*, int, Rgb> cases[] = {
+        {"1 0 0", 1, {0, 255, 0}},
+        {"1 0 0", 2, {0, 0, 255}},
+        {"0.5 0.5 0.5", 1, {113, 170, 113}},
+    };
+    for (const auto& [left, colouring, third] : cases) {
+        const Palette palette = readGimpGradient(oneSegment(0.5, 0, colouring, left, "1 0 0"));
+        EXPECT_EQ(palette.colours[85], third) << left << " colouring " << colouring;
+        EXPECT_EQ(palette.colours[255], (Rgb{255, 0, 0}));
     }
 }
 

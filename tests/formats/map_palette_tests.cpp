@@ -37,8 +37,11 @@ TEST(MapPalette, ReadsLinesAsTheEditorsLoadDoes) {
     EXPECT_EQ(palette.colours[1], (Rgb{1, 2, 3}));
     EXPECT_EQ(palette.colours[2], (Rgb{7, 8, 9}));
     EXPECT_EQ(palette.colours[3], (Rgb{10, 12, 0})) << "rounded to even, then -2 clamped";
-    ASSERT_EQ(palette.notes.size(), 1u);
-    EXPECT_EQ(palette.notes[0], "253 components outside 0..255 were clamped into it");
+    EXPECT_EQ(palette.notes,
+              (std::vector<std::string>{"253 components outside 0..255 were clamped into it",
+                                        "the comments of 1 line are not kept"}));
+    EXPECT_EQ(readMapPalette(linesOf("1 2 3 # dim", 256, "\n")).notes,
+              (std::vector<std::string>{"the comments of 256 lines are not kept"}));
 }
 
 TEST(MapPalette, KeepsEveryTableThatItWrites) {

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "formats/paint_net_palette.h"
 #include "palette_fixtures.h"
+#include "support/shared_collections.h"
 
 namespace krombix {
 namespace {
@@ -27,7 +30,12 @@ TEST(PaletteFormats, TheEndingOfANameNamesTheFormatInEitherCase) {
         {"a.act", PaletteFormat::adobeColourTable},
         {"a.pal", PaletteFormat::jascPalette},
         {"a.png", PaletteFormat::png},
-        {"a.txt", std::nullopt},
+        {"a.hex", PaletteFormat::lospecHex},
+        {"a.TXT", PaletteFormat::paintNetPalette},
+        {"a.css", PaletteFormat::cssProperties},
+        {"a.aco", PaletteFormat::photoshopSwatches},
+        {"a.ase", PaletteFormat::adobeSwatchExchange},
+        {"a.doc", std::nullopt},
         {"map", std::nullopt},
         {".map", std::nullopt},
         {"a.map.bak", std::nullopt},
@@ -36,32 +44,74 @@ TEST(PaletteFormats, TheEndingOfANameNamesTheFormatInEitherCase) {
     EXPECT_FALSE(canRead(PaletteFormat::png));
 }
 
+// The table that a format gives back: Paint.NET's keeps the first 96 entries, the rest black.
+ColourTable keptBy(PaletteFormat format, ColourTable colours) {
+    if (format == PaletteFormat::paintNetPalette) {
+        std::fill(colours.begin() + kPaintNetColours, colours.end(), Rgb{});
+    }
+    return colours;
+}
+
 // Every format that can be read back gives the table that was written, names included where
 // the format holds one.
 TEST(PaletteFormats, EachWrittenFormatReadsBackToTheSameTable) {
     const Palette palette = variedPalette("Sunset & <sea>");
-    for (PaletteFormat format :
-         {PaletteFormat::map, PaletteFormat::gimpPalette, PaletteFormat::gimpGradient,
-          PaletteFormat::ultraFractalGradient, PaletteFormat::flame,
-          PaletteFormat::adobeColourTable, PaletteFormat::jascPalette}) {
-        SCOPED_TRACE(std::string(fileEnding(format)));
-        const auto back = readPalettes(format, writePalette(format, palette));
+    int formats = 0;
+    for (const PaletteFormatRow& row : paletteFormats()) {
+        if (row.read == nullptr) continue;
+        ++formats;
+        SCOPED_TRACE(std::string(row.endings[0]));
+        const auto back = readPalettes(row.format, writePalette(row.format, palette));
         ASSERT_EQ(back.size(), 1u);
-        EXPECT_TRUE(sameColours(back[0].colours, palette.colours));
-        const bool holdsName = format != PaletteFormat::map &&
-                               format != PaletteFormat::adobeColourTable &&
-                               format != PaletteFormat::jascPalette;
-        if (holdsName) {
+        EXPECT_TRUE(sameColours(back[0].colours, keptBy(row.format, palette.colours)));
+        if (row.holdsName) {
             EXPECT_EQ(back[0].name, palette.name);
         }
     }
+    EXPECT_EQ(formats, 12);
+}
+
+// A byte-order mark before a text format's file changes nothing of what it reads.
+TEST(PaletteFormats, EachTextFormatSkipsAByteOrderMark) {
+    const Palette palette = variedPalette();
+    for (const PaletteFormatRow& row : paletteFormats()) {
+        if (!row.text) continue;
+        SCOPED_TRACE(std::string(row.endings[0]));
+        const std::string written = writePalette(row.format, palette);
+        const auto plain = readPalettes(row.format, written);
+        const auto marked = readPalettes(row.format, "\xEF\xBB\xBF" + written);
+        EXPECT_EQ(marked[0].colours, plain[0].colours);
+        EXPECT_EQ(marked[0].name, plain[0].name);
+        EXPECT_EQ(testing::readingError(row.format, "\xFF\xFE" + written),
+                  "UTF-16 text, which is not read: save the file as UTF-8");
+    }
+}
+
+// Writing says what the file cannot hold: the name where it holds none, and what the format's
+// own limits drop.
+TEST(PaletteFormats, WritingSaysWhatTheFileDoesNotHold) {
+    Palette palette = variedPalette("Sea \"blue\"");
+    for (const PaletteFormatRow& row : paletteFormats()) {
+        SCOPED_TRACE(std::string(row.endings[0]));
+        const auto notes = writingNotes(row.format, palette);
+        const std::string lost =
+            "the name 'Sea \"blue\"' is not kept: " + std::string(row.endings[0]) +
+            " files hold none";
+        EXPECT_EQ(!notes.empty() && notes.front() == lost, !row.holdsName);
+    }
+    EXPECT_EQ(writingNotes(PaletteFormat::ultraFractalGradient, palette),
+              (std::vector<std::string>{
+                  "each \" of the title is written as ' (a title cannot hold \")"}));
+    EXPECT_EQ(writingNotes(PaletteFormat::paintNetPalette, palette).back(),
+              "entries 96 to 255 are cut: a Paint.NET palette holds 96 colours");
+    palette.name.clear();
+    EXPECT_TRUE(writingNotes(PaletteFormat::adobeColourTable, palette).empty());
+    EXPECT_TRUE(writingNotes(PaletteFormat::gimpPalette, palette).empty());
 }
 
 TEST(PaletteFormats, RealMapFilesSurviveEveryFormatAndBack) {
     const std::filesystem::path maps = KROMBIX_SHARED_MAPS;
-    if (!std::filesystem::is_directory(maps)) {
-        GTEST_SKIP() << "no real MAP files at " << maps << ": the collection is not here";
-    }
+    KROMBIX_NEEDS_COLLECTION(maps);
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(maps)) {
         if (entry.path().extension() != ".map") continue;
@@ -73,14 +123,14 @@ TEST(PaletteFormats, RealMapFilesSurviveEveryFormatAndBack) {
             continue;  // the short files, which pload refuses too
         }
         ++checked;
-        for (PaletteFormat format : {PaletteFormat::gimpPalette, PaletteFormat::gimpGradient,
-                                     PaletteFormat::ultraFractalGradient, PaletteFormat::flame,
-                                     PaletteFormat::adobeColourTable, PaletteFormat::jascPalette}) {
-            const auto written = writePalette(format, read[0]);
+        for (const PaletteFormatRow& row : paletteFormats()) {
+            if (row.read == nullptr) continue;
+            const auto written = writePalette(row.format, read[0]);
             const auto mapAgain =
-                writePalette(PaletteFormat::map, readPalettes(format, written)[0]);
-            EXPECT_EQ(readPalettes(PaletteFormat::map, mapAgain)[0].colours, read[0].colours)
-                << fileEnding(format);
+                writePalette(PaletteFormat::map, readPalettes(row.format, written)[0]);
+            EXPECT_EQ(readPalettes(PaletteFormat::map, mapAgain)[0].colours,
+                      keptBy(row.format, read[0].colours))
+                << row.endings[0];
         }
     }
     EXPECT_GE(checked, 5);

@@ -2,11 +2,15 @@
 // Files that other programs made, as Debian's packages and a public collection ship them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 #include "formats/palette_formats.h"
+#include "gimp_gradient_reference.h"
 #include "palette_fixtures.h"
+#include "support/shared_collections.h"
 
 namespace krombix {
 namespace {
@@ -50,6 +54,59 @@ TEST(RealFiles, EveryGimpPaletteAndGradientReads) {
     EXPECT_EQ(bears.colours[0], (Rgb{8, 8, 8}));
 }
 
+// Entry k of the table against the reference reading at position k / 255; the two may round a
+// component that lies on a half differently.
+::testing::AssertionResult agreesWithTheReference(const fs::path& file, int entry) {
+    const std::string bytes = fileBytes(file);
+    const Rgb read = readPalettes(PaletteFormat::gimpGradient, bytes)[0].colours[entry];
+    const auto expected = testing::ReferenceGradient(bytes).at(entry / 255.0);
+    const int got[3] = {read.red, read.green, read.blue};
+    for (int c = 0; c < 3; ++c) {
+        if (std::abs(got[c] - expected[c] * 255) > 0.5 + 1e-6) {
+            return ::testing::AssertionFailure()
+                   << file.filename() << " entry " << entry << " component " << c << " is "
+                   << got[c] << ", not " << expected[c] * 255;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(RealFiles, GradientsFromAHueToTheSameHueGoOnceRoundTheCircle) {
+    if (!fs::is_directory(kGimpGradients)) GTEST_SKIP() << "gimp-data is not installed";
+    for (const char* name : {"Full_saturation_spectrum_CCW.ggr", "Full_saturation_spectrum_CW.ggr",
+                             "Pastel_Rainbow.ggr"}) {
+        const fs::path file = kGimpGradients / name;
+        for (int entry : {0, 1, 42, 43, 85, 127, 128, 170, 213, 254, 255}) {
+            EXPECT_TRUE(agreesWithTheReference(file, entry));
+        }
+        const auto colours = readPalettes(PaletteFormat::gimpGradient, fileBytes(file))[0].colours;
+        const std::set<std::tuple<int, int, int>> distinct = [&] {
+            std::set<std::tuple<int, int, int>> seen;
+            for (const Rgb& c : colours) seen.insert({c.red, c.green, c.blue});
+            return seen;
+        }();
+        EXPECT_GT(distinct.size(), 200u) << name << ": a whole turn of hue";
+    }
+    // A third of the way round from red: green going counter-clockwise, blue clockwise.
+    const auto ccw = readPalettes(PaletteFormat::gimpGradient,
+                                  fileBytes(kGimpGradients / "Full_saturation_spectrum_CCW.ggr"));
+    EXPECT_EQ(ccw[0].colours[85], (Rgb{0, 255, 0}));
+    const auto cw = readPalettes(PaletteFormat::gimpGradient,
+                                 fileBytes(kGimpGradients / "Full_saturation_spectrum_CW.ggr"));
+    EXPECT_EQ(cw[0].colours[85], (Rgb{0, 0, 255}));
+}
+
+TEST(RealFiles, EveryGimpGradientAgreesWithTheReferenceAt16Entries) {
+    if (!fs::is_directory(kGimpGradients)) GTEST_SKIP() << "gimp-data is not installed";
+    int compared = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kGimpGradients)) {
+        if (entry.path().extension() != ".ggr") continue;
+        for (int k = 0; k < 16; ++k) EXPECT_TRUE(agreesWithTheReference(entry.path(), k * 17));
+        ++compared;
+    }
+    EXPECT_GE(compared, 70);
+}
+
 TEST(RealFiles, All701FlamePalettesReadUnderTheirNames) {
     if (!fs::exists(kFlamePalettes)) {
         GTEST_SKIP() << "no " << kFlamePalettes << ": flam3-palette is not installed";
@@ -63,9 +120,7 @@ TEST(RealFiles, All701FlamePalettesReadUnderTheirNames) {
 }
 
 TEST(RealFiles, TheCollectionsGradientsRead) {
-    if (!fs::is_directory(kSharedFormats)) {
-        GTEST_SKIP() << "no gradient files at " << kSharedFormats << ": the collection is not here";
-    }
+    KROMBIX_NEEDS_COLLECTION(kSharedFormats);
     EXPECT_EQ(readEvery(kSharedFormats, ".ggr"), 3);
     for (const char* file : {"blatte1.ugr", "blatte2.ugr"}) {
         SCOPED_TRACE(file);

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <iomanip>
 #include <string>
 
 #include "services/failure.h"
@@ -27,6 +28,19 @@ struct ParsedText {
     std::string text;
     double value;
 };
+
+// What a test is given names it, its long texts cut short.
+std::string shortText(const std::string& text) {
+    constexpr std::size_t kLongest = 24, kEnds = 8;
+    if (text.size() <= kLongest) return ::testing::PrintToString(text);
+    return ::testing::PrintToString(text.substr(0, kEnds)) + "..." +
+           ::testing::PrintToString(text.substr(text.size() - kEnds)) + " (" +
+           std::to_string(text.size()) + " characters)";
+}
+
+void PrintTo(const ParsedText& parsed, std::ostream* out) {
+    *out << shortText(parsed.text);
+}
 
 class ParseNumberValue : public testing::TestWithParam<ParsedText> {};
 
@@ -98,6 +112,10 @@ struct RefusedText {
     int failure;
 };
 
+void PrintTo(const RefusedText& refused, std::ostream* out) {
+    *out << shortText(refused.text);
+}
+
 class ParseNumberFailure : public testing::TestWithParam<RefusedText> {};
 
 TEST_P(ParseNumberFailure, RaisesItsNumber) {
@@ -127,6 +145,10 @@ struct Rounding {
     int failure;
 };
 
+void PrintTo(const Rounding& rounding, std::ostream* out) {
+    *out << std::setprecision(20) << rounding.value;
+}
+
 class RoundToInteger : public testing::TestWithParam<Rounding> {};
 
 TEST_P(RoundToInteger, RoundsHalvesToEven) {
@@ -140,11 +162,10 @@ TEST_P(RoundToInteger, RoundsHalvesToEven) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, RoundToInteger,
     testing::Values(Rounding{0.5L, 0, 0}, Rounding{1.5L, 2, 0}, Rounding{2.5L, 2, 0},
-                    Rounding{127.5L, 128, 0}, Rounding{0.5L * 255, 128, 0}, Rounding{-2.5L, -2, 0},
-                    Rounding{-0.5L, 0, 0}, Rounding{-1.5L, -2, 0},
-                    Rounding{0.49999999999999999L, 0, 0}, Rounding{2.5000000001L, 3, 0},
-                    Rounding{32767.4L, 32767, 0}, Rounding{-32768.5L, -32768, 0},
-                    Rounding{32767.5L, 0, error::kOverflow},
+                    Rounding{127.5L, 128, 0}, Rounding{-2.5L, -2, 0}, Rounding{-0.5L, 0, 0},
+                    Rounding{-1.5L, -2, 0}, Rounding{0.49999999999999999L, 0, 0},
+                    Rounding{2.5000000001L, 3, 0}, Rounding{32767.4L, 32767, 0},
+                    Rounding{-32768.5L, -32768, 0}, Rounding{32767.5L, 0, error::kOverflow},
                     Rounding{-32768.6L, 0, error::kOverflow}, Rounding{1e30L, 0, error::kOverflow},
                     Rounding{static_cast<long double>(INFINITY), 0, error::kOverflow},
                     Rounding{static_cast<long double>(NAN), 0, error::kOverflow}));
@@ -184,6 +205,10 @@ struct Cut {
     int failure;
 };
 
+void PrintTo(const Cut& cut, std::ostream* out) {
+    *out << shortText(cut.text) << " from " << cut.start << " for " << cut.count;
+}
+
 class MidPart : public testing::TestWithParam<Cut> {};
 
 TEST_P(MidPart, CutsOrRefuses) {
@@ -219,6 +244,11 @@ struct Search {
     int position;
     int failure;
 };
+
+void PrintTo(const Search& search, std::ostream* out) {
+    *out << shortText(search.pattern) << " in " << shortText(search.text) << " from "
+         << search.start;
+}
 
 class FindFrom : public testing::TestWithParam<Search> {};
 

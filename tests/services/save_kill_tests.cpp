@@ -23,6 +23,24 @@ namespace {
 
 enum class PauseAt { SecondWrite, LastWrite, Sync, Rename };
 
+// The step names the test.
+void PrintTo(PauseAt at, std::ostream* out) {
+    switch (at) {
+        case PauseAt::SecondWrite:
+            *out << "SecondWrite";
+            return;
+        case PauseAt::LastWrite:
+            *out << "LastWrite";
+            return;
+        case PauseAt::Sync:
+            *out << "Sync";
+            return;
+        case PauseAt::Rename:
+            *out << "Rename";
+            return;
+    }
+}
+
 // Stops the save for good at one call, after telling the parent through a pipe that it got there.
 class PausingFileSystem : public PosixFileSystem {
 public:
@@ -145,20 +163,7 @@ TEST_P(SaveKillTest, TheNextSaveRemovesWhatTheKilledOneLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Pauses, SaveKillTest,
                          ::testing::Values(PauseAt::SecondWrite, PauseAt::LastWrite, PauseAt::Sync,
-                                           PauseAt::Rename),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case PauseAt::SecondWrite:
-                                     return "SecondWrite";
-                                 case PauseAt::LastWrite:
-                                     return "LastWrite";
-                                 case PauseAt::Sync:
-                                     return "Sync";
-                                 case PauseAt::Rename:
-                                     return "Rename";
-                             }
-                             return "Unknown";
-                         });
+                                           PauseAt::Rename));
 
 }  // namespace
 }  // namespace krombix

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,19 @@ public:
 
 private:
     std::string path_;
+};
+
+// The folder as the working directory while the object lives, so that the names a test types
+// are short and the same on every machine, whatever the temporary folder's path.
+class InFolder {
+public:
+    explicit InFolder(const TemporaryFolder& folder);
+    ~InFolder();
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
 };
 
 std::string readFileBytes(const std::string& path);

@@ -7,19 +7,12 @@
 #include <string>
 #include <thread>
 
+#include "platform/process/standard_output.h"
 #include "services/cp437.h"
 
 namespace krombix {
 
 namespace {
-
-void writeAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
 
 // The rows of the text screen without trailing blanks, up to the last row that holds anything.
 std::string textScreenLines(const ScreenImage& screen) {
@@ -44,7 +37,7 @@ class NoDisplayMachine : public Machine {
 public:
     bool hasGraphicsMode() const override { return false; }
     void present(const ScreenImage&, const Damage&) override {}
-    void finish(const ScreenImage& screen) override { writeAll(textScreenLines(screen)); }
+    void finish(const ScreenImage& screen) override { writeOut(textScreenLines(screen)); }
     std::optional<Key> nextKey() override { return std::nullopt; }
     void waitForInput(std::optional<Instant> deadline) override {
         sleepUntil(deadline.value_or(now() + std::chrono::seconds(1)));
@@ -57,10 +50,19 @@ public:
     void startTone(int, Instant) override {}
     void stopTone() override {}
     void consoleBeep() override {}
-    void writeStandardOutput(std::string_view bytes) override { writeAll(bytes); }
+    void writeStandardOutput(std::string_view bytes) override { writeOut(bytes); }
+    int standardOutputFailure() const override { return failure_; }
     bool standardStreamsAreConsole() const override {
         return ::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0;
     }
+
+private:
+    void writeOut(std::string_view bytes) {
+        const int failed = writeToStandardOutput(bytes);
+        if (failure_ == 0) failure_ = failed;
+    }
+
+    int failure_ = 0;
 };
 
 }  // namespace

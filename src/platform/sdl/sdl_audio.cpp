@@ -27,6 +27,18 @@ private:
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open() {
+    std::unique_ptr<SdlAudio> audio;
+    auto openInto = [](void* opened) {
+        *static_cast<std::unique_ptr<SdlAudio>*>(opened) = openOnThisThread();
+        return 0;
+    };
+    SDL_Thread* opening = SDL_CreateThread(openInto, "krombix-audio-open", &audio);
+    if (opening == nullptr) return nullptr;
+    SDL_WaitThread(opening, nullptr);
+    return audio;
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::openOnThisThread() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     SDL_AudioSpec wanted{};
     wanted.freq = 48000;

@@ -19,6 +19,8 @@ public:
     static constexpr std::chrono::milliseconds kBeepLength{125};
 
     // Nothing when no audio device opens; the caller then keeps the same timing in silence.
+    // Any thread may call it: the device is opened on a thread of SDL's own, since SDL frees
+    // what it keeps for a thread (the text of its last error) only when one of its own ends.
     static std::unique_ptr<SdlAudio> open();
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
@@ -32,6 +34,7 @@ public:
 
 private:
     SdlAudio() = default;
+    static std::unique_ptr<SdlAudio> openOnThisThread();
     static void fill(void* self, Uint8* stream, int length);
     std::int64_t samplesFor(Instant duration) const;
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <future>
@@ -14,6 +13,7 @@
 
 #include "platform/frame/frame_converter.h"
 #include "platform/process/end_signals.h"
+#include "platform/process/standard_output.h"
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/end_signal_wakeup.h"
 #include "platform/sdl/key_mapping.h"
@@ -122,9 +122,10 @@ public:
     }
 
     void writeStandardOutput(std::string_view bytes) override {
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        std::fflush(stdout);
+        const int failed = writeToStandardOutput(bytes);
+        if (standardOutputFailure_ == 0) standardOutputFailure_ = failed;
     }
+    int standardOutputFailure() const override { return standardOutputFailure_; }
     bool standardStreamsAreConsole() const override { return isatty(0) && isatty(1); }
 
 private:
@@ -217,6 +218,7 @@ private:
     std::deque<Key> keys_;
     bool shown_ = false;
     std::unique_ptr<EndSignalWakeup> wakeup_;
+    int standardOutputFailure_ = 0;
 };
 
 bool isSet(const char* name) {

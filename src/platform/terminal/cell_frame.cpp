@@ -11,6 +11,8 @@ namespace krombix {
 
 namespace {
 
+constexpr std::uint8_t kLowerHalfBlock = 220;  // code page 437
+
 // The same for a cell whose pixels are its glyph alone: none lit, or all of them.
 std::optional<std::uint8_t> uniformGlyph(const Cell& cell) {
     if (cell.attribute == 0) return std::uint8_t{0};
@@ -96,7 +98,7 @@ void applyCursorMark(const CursorMark& mark, CellFrame& frame) {
     DrawnCell& cell = frame.cells[cellIndex(mark.row, mark.column)];
     const TerminalColour colour = frame.colours[mark.attribute & 0x0F];
     if (mark.lowerHalf) {
-        cell.underline = true;
+        cell.character = kLowerHalfBlock;
         cell.foreground = colour;
     } else {
         cell.foreground = TerminalColour{};

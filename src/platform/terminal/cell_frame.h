@@ -15,9 +15,8 @@ struct DrawnCell {
     std::uint8_t character = ' ';  // code page 437
     TerminalColour foreground{};   // equals the background for a bare blank
     TerminalColour background{};
-    bool underline = false;
 
-    bool isBareBlank() const { return character == ' ' && !underline; }
+    bool isBareBlank() const { return character == ' '; }
     bool operator==(const DrawnCell&) const = default;
 };
 
@@ -41,7 +40,8 @@ struct CellFrame {
 
 // Glyphs in their attribute's colour on black. In the graphics mode a cell wholly covered by one
 // non-zero attribute (the colour window) becomes a blank on that colour; the line editor's mark
-// shows inverted, or underlined in insert mode.
+// shows inverted, or in insert mode as a lower half block in the text colour (a cell cannot be
+// inverted by halves).
 CellFrame composeFrame(const ScreenImage& screen);
 
 // The same, reusing the last frame: only the cells inside the damage, the cells showing a colour

@@ -100,10 +100,6 @@ void CellRenderer::drawCell(std::string& out, int row, int column, const DrawnCe
 
 void CellRenderer::selectPen(std::string& out, const DrawnCell& cell) {
     SgrParameters parameters(out);
-    if (cell.underline != pen_.underline) {
-        parameters.next() += cell.underline ? "4" : "24";
-        pen_.underline = cell.underline;
-    }
     if (!cell.isBareBlank()) {
         const ColourCode foreground = codeOf(cell.foreground);
         if (foreground != pen_.foreground) {

@@ -33,7 +33,6 @@ public:
 private:
     struct Pen {
         std::optional<ColourCode> foreground, background;
-        bool underline = false;
     };
     // The codes of the colours last drawn: a frame has at most 16, and finding the nearest
     // indexed colour for every cell would cost more than the cell's bytes.

@@ -44,6 +44,31 @@ bool isFinalByte(std::uint8_t byte) {
     return byte >= 0x40 && byte <= 0x7E;
 }
 
+enum class Form { Leaves, Begins, Whole };
+
+// How far the bytes are a status answer, ESC P 0|1 $ r <printable text> ESC backslash, and its
+// length when whole.
+std::pair<Form, std::size_t> statusAnswerForm(std::string_view bytes) {
+    constexpr std::string_view kStart = "\x1bP?$r";  // '?': the answer's 0 or 1
+    for (std::size_t index = 0; index < kStart.size(); ++index) {
+        if (index == bytes.size()) return {Form::Begins, 0};
+        const char wanted = kStart[index];
+        const bool fits =
+            wanted == '?' ? bytes[index] == '0' || bytes[index] == '1' : bytes[index] == wanted;
+        if (!fits) return {Form::Leaves, 0};
+    }
+    for (std::size_t index = kStart.size(); index < bytes.size(); ++index) {
+        if (bytes[index] == kEsc) {
+            if (index + 1 == bytes.size()) break;
+            return bytes[index + 1] == '\\' ? std::pair{Form::Whole, index + 2}
+                                            : std::pair{Form::Leaves, std::size_t{0}};
+        }
+        const std::uint8_t byte = byteAt(bytes, index);
+        if (byte < 0x20 || byte > 0x7E) return {Form::Leaves, 0};
+    }
+    return {Form::Begins, 0};
+}
+
 }  // namespace
 
 // Waiting for the rest of an awaited answer, however long it takes until the deadline.
@@ -51,6 +76,7 @@ const KeyDecoder::Step KeyDecoder::kHeld{0, std::nullopt, false, true};
 
 void KeyDecoder::awaitReplies(Instant deadline) {
     repliesDue_ = deadline;
+    attributesToCome_ = true;
 }
 
 void KeyDecoder::feed(std::string_view bytes, Instant now) {
@@ -60,9 +86,10 @@ void KeyDecoder::feed(std::string_view bytes, Instant now) {
 }
 
 KeyDecoder::Replies KeyDecoder::repliesAt(Instant now) const {
-    if (!repliesDue_) return Replies::None;
-    if (now < *repliesDue_) return Replies::Awaited;
-    return holding_ ? Replies::LastCall : Replies::None;
+    if (repliesDue_ && now < *repliesDue_) return Replies::Awaited;
+    if (repliesDue_ && holding_) return Replies::LastCall;
+    const bool fresh = now - lastArrival_ < kLateAnswerPause;
+    return attributesToCome_ && fresh ? Replies::Late : Replies::None;
 }
 
 std::optional<Key> KeyDecoder::poll(Instant now) {
@@ -76,11 +103,11 @@ std::optional<Key> KeyDecoder::poll(Instant now) {
             holding_ = step.held;
             return std::nullopt;
         }
-        if (step.reply) setAsideReply(step.consumed);
+        if (step.reply) takeAnswer(step.consumed, replies);
         pending_.erase(0, step.consumed);
         // The last call is for the answer held, not for what came after it; the attributes end
         // the wait for answers.
-        if (replies == Replies::LastCall || !repliesDue_) replies = Replies::None;
+        replies = repliesAt(now);
         if (step.key) return step.key;
     }
     return std::nullopt;
@@ -88,7 +115,7 @@ std::optional<Key> KeyDecoder::poll(Instant now) {
 
 std::optional<Instant> KeyDecoder::sequenceDeadline() const {
     if (pending_.empty()) return std::nullopt;
-    if (holding_ && repliesDue_) return repliesDue_;
+    if (holding_) return repliesDue_ ? *repliesDue_ : lastArrival_ + kLateAnswerPause;
     return lastArrival_ + kSequenceTimeout;
 }
 
@@ -99,10 +126,15 @@ std::optional<std::string> KeyDecoder::takeReply() {
     return reply;
 }
 
-void KeyDecoder::setAsideReply(std::size_t length) {
-    if (replies_.size() == kMostReplies) replies_.pop_front();
-    replies_.push_back(pending_.substr(0, length));
-    if (pending_[1] == '[') repliesDue_.reset();
+void KeyDecoder::takeAnswer(std::size_t length, Replies replies) {
+    if (replies != Replies::Late) {
+        if (replies_.size() == kMostReplies) replies_.pop_front();
+        replies_.push_back(pending_.substr(0, length));
+    }
+    if (pending_[1] == '[') {
+        repliesDue_.reset();
+        attributesToCome_ = false;
+    }
 }
 
 KeyDecoder::Step KeyDecoder::decodeFront(bool timedOut, Replies replies) const {
@@ -119,6 +151,7 @@ KeyDecoder::Step KeyDecoder::decodeEscape(bool timedOut, Replies replies) const 
     }
     const char second = pending_[1];
     if (second == '[' || second == 'O') return decodeSequence(2, second, timedOut, replies);
+    if (second == 'P' && replies == Replies::Late) return decodeLateStatusAnswer();
     if (second == 'P' && replies != Replies::None) return decodeControlString(timedOut, replies);
     const auto byte = static_cast<std::uint8_t>(second);
     if (byte >= 0x20 && byte < 0x7F) return {2, keyOfAltCharacter(second)};
@@ -128,8 +161,9 @@ KeyDecoder::Step KeyDecoder::decodeEscape(bool timedOut, Replies replies) const 
 
 KeyDecoder::Step KeyDecoder::decodeSequence(std::size_t start, char introducer, bool timedOut,
                                             Replies replies) const {
+    const bool awaited = replies == Replies::Awaited || replies == Replies::Late;
     if (pending_.size() == start) {
-        if (introducer == '[' && replies == Replies::Awaited) return kHeld;
+        if (introducer == '[' && awaited) return kHeld;
         // ESC [ or ESC O that stays alone is Alt with that key.
         return timedOut ? Step{start, keyOfAltCharacter(introducer)} : Step{};
     }
@@ -159,7 +193,7 @@ KeyDecoder::Step KeyDecoder::decodeSequence(std::size_t start, char introducer, 
         ++index;
     }
     const bool outgrown = pending_.size() > kLongestUnfinishedSequence;
-    if (answer && replies == Replies::Awaited && !outgrown) return kHeld;
+    if (answer && awaited && !outgrown) return kHeld;
     const bool givenUp = timedOut || answer || outgrown;
     return givenUp ? Step{pending_.size(), std::nullopt} : Step{};
 }
@@ -188,6 +222,14 @@ KeyDecoder::Step KeyDecoder::decodeControlString(bool timedOut, Replies replies)
     if (awaited && pending_.size() <= kLongestUnfinishedSequence) return kHeld;
     // Past the deadline, or too long to be an answer: dropped.
     return {pending_.size(), std::nullopt};
+}
+
+// Only a whole answer is swallowed; anything else beginning with ESC P is Alt+P and what follows.
+KeyDecoder::Step KeyDecoder::decodeLateStatusAnswer() const {
+    const auto [form, length] = statusAnswerForm(pending_);
+    if (form == Form::Whole) return {length, std::nullopt, true};
+    if (form == Form::Begins && pending_.size() <= kLongestUnfinishedSequence) return kHeld;
+    return {2, keyOfAltCharacter('P')};
 }
 
 KeyDecoder::Step KeyDecoder::decodeUtf8(bool timedOut) const {

@@ -25,7 +25,16 @@ public:
     // every query. Meanwhile the beginning of an answer (ESC, ESC [, ESC [ ?, ESC P) holds the
     // bytes after it, however slowly the rest arrives, until the answer ends or the deadline
     // passes; an answer still unfinished then is dropped (a lone ESC or ESC [ is the key it
-    // stands for). Otherwise nothing is an answer: ESC P is Alt+P, ESC [ ? a sequence.
+    // stands for). When nothing was asked, nothing is an answer: ESC P is Alt+P, ESC [ ? a
+    // sequence.
+    //
+    // Past the deadline and until the attributes have come, an answer may still arrive late
+    // (a slow link): a whole one (ESC P 0|1 $ r ... ESC backslash, ESC [ ? ... c) is swallowed.
+    // Its beginning (ESC [, ESC P and what follows in an answer's form) is held while each next
+    // byte comes within kLateAnswerPause; bytes that leave the form, or that stop coming, are
+    // keys as ever, so a lone Alt+P typed then comes after that pause. A lone ESC is not held
+    // longer than any key's sequence, so that Esc stays quick.
+    static constexpr Instant kLateAnswerPause = std::chrono::milliseconds(500);
     void awaitReplies(Instant deadline);
     void feed(std::string_view bytes, Instant now);
     // The oldest complete key. Sequences that stand for no PC key are swallowed whole; a character
@@ -34,7 +43,8 @@ public:
     // When the bytes held back as an unfinished sequence or answer will be taken as they are, if
     // any are.
     std::optional<Instant> sequenceDeadline() const;
-    // The oldest answer set aside by `poll`, with its introducer and terminator.
+    // The oldest answer set aside by `poll`, with its introducer and terminator. Late ones are
+    // not set aside: what they tell has been settled without them.
     std::optional<std::string> takeReply();
 
 private:
@@ -43,6 +53,7 @@ private:
         None,      // no answer is awaited
         Awaited,   // an answer's beginning waits for its end
         LastCall,  // the deadline has passed over an answer held: complete or dropped now
+        Late,      // past the deadline, the attributes still to come, the bytes in front fresh
     };
 
     struct Step {
@@ -59,14 +70,16 @@ private:
     Step decodeSequence(std::size_t start, char introducer, bool timedOut, Replies replies) const;
     Step decodeLinuxFunctionKey(bool timedOut) const;
     Step decodeControlString(bool timedOut, Replies replies) const;
+    Step decodeLateStatusAnswer() const;
     Step decodeUtf8(bool timedOut) const;
-    void setAsideReply(std::size_t length);
+    void takeAnswer(std::size_t length, Replies replies);
 
     std::string pending_;
     std::deque<std::string> replies_;
     Instant lastArrival_{0};
     std::optional<Instant> repliesDue_;
-    bool holding_ = false;  // the bytes in front are held as an awaited answer's beginning
+    bool attributesToCome_ = false;  // asked, and the device attributes have not come yet
+    bool holding_ = false;           // the bytes in front are held as an awaited answer's beginning
 };
 
 }  // namespace krombix

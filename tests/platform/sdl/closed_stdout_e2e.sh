@@ -19,8 +19,8 @@ timeout 10 xdotool windowfocus --sync "$window" || fail "cannot focus the window
 
 output=$(readlink "/proc/$editor_pid/fd/1")
 [ "$output" = /dev/null ] || fail "standard output is $output"
+# Typed ahead of the question, the keys wait in the editor's keyboard buffer.
 xdotool key --delay 80 Right Right Right Right Right Right Right Return
-sleep 0.5
 xdotool type --delay 40 "a"
 xdotool key ctrl+c
 expect_editor_end 0

@@ -13,6 +13,11 @@ struct PressCase {
     std::optional<Key> expected;
 };
 
+// The case's name names the test.
+void PrintTo(const PressCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class KeyPressTest : public ::testing::TestWithParam<PressCase> {};
 
 TEST_P(KeyPressTest, GivesThePcKey) {

@@ -16,7 +16,8 @@ export SDL_AUDIODRIVER ALSA_CARD
 
 start_xvfb
 start_editor "$editor"
-sleep 1  # the audio device is opened once the window shows
+# The audio device is opened once the window shows, and the editor waits for that to end before
+# it ends itself: all that ALSA may say is in the file once it has ended.
 end_editor
 [ -s "$work/editor.err" ] && fail "standard error holds: $(cat "$work/editor.err")"
 echo "PASS"

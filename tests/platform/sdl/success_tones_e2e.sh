@@ -22,7 +22,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ -s "$work/tones.map" ] || fail "the save wrote no file"
-sleep 1.5  # nine tones of a tick each, about half a second
+# The file is closed once the ninth tone has started; the editor lets it play out as it ends.
 end_editor
 
 [ -s "$work/audio.raw" ] || fail "the disk audio driver wrote nothing"

@@ -51,10 +51,10 @@ start_editor() {
 }
 
 # save_as NAME: saves the palette from the menu under that name. Right seven times moves from
-# RED to PSAVE; Enter asks for the file name.
+# RED to PSAVE; Enter asks for the file name. The name may come before the question shows: keys
+# typed ahead wait in the editor's keyboard buffer, as on the PC.
 save_as() {
     xdotool key --delay 80 Right Right Right Right Right Right Right Return
-    sleep 0.5
     xdotool type --delay 40 "$1"
     xdotool key Return
 }

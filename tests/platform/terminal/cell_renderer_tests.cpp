@@ -90,15 +90,19 @@ TEST_F(CellRendererTest, WindowCellHidesTheCharacterUnderIt) {
     EXPECT_EQ(frame.at(3, 3).background, (TerminalColour{255, 85, 85}));
 }
 
-TEST_F(CellRendererTest, CursorMarkIsInvertedOrUnderlinedAndGoesAway) {
+// Inverted whole in overwrite mode; in insert mode its lower half in the text colour, a lower half
+// block, as the window and the page show it.
+TEST_F(CellRendererTest, CursorMarkIsInvertedOrTheLowerHalfAndGoesAway) {
     write(*screen, 16, 26, 'A', 10);
     drawFirstFrame();
     screen->cursorMark = CursorMark{true, 16, 26, false, 10};
     EXPECT_EQ(render(), "\x1b[16;26H\x1b[38;2;0;0;0;48;2;85;255;85mA");
     screen->cursorMark.lowerHalf = true;
-    EXPECT_EQ(render(), "\x1b[16;26H\x1b[4;38;2;85;255;85;48;2;0;0;0mA");
+    EXPECT_EQ(render(), "\x1b[16;26H\x1b[38;2;85;255;85;48;2;0;0;0m\u2584");
+    screen->cursorMark.column = 27;  // on a blank, at the end of the text
+    EXPECT_EQ(render(), "\x1b[16;26HA\u2584");
     screen->cursorMark.shown = false;
-    EXPECT_EQ(render(), "\x1b[16;26H\x1b[24mA");
+    EXPECT_EQ(render(), "\x1b[16;27H ");
 }
 
 TEST_F(CellRendererTest, TextModeUsesTheFixedColoursNotTheRegisters) {

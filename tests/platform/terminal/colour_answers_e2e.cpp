@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "pty_editor.h"
 
@@ -99,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         Terminal{"Silent", {}, {"", ""}, true, false, true},
         Terminal{"ColorTermTrueColor", {{"COLORTERM", "truecolor"}}, {"", ""}, false, true, false},
         Terminal{"DirectTerm", {{"TERM", "xterm-direct"}}, {"", ""}, false, true, false},
-        Terminal{"LinuxConsole", {{"TERM", "linux"}}, {"", ""}, false, false, false}),
-    [](const ::testing::TestParamInfo<Terminal>& info) { return std::string(info.param.name); });
+        Terminal{"LinuxConsole", {{"TERM", "linux"}}, {"", ""}, false, false, false}));
 
 // Once the query is answered or its time is up, ESC P typed in line entry is Alt+P, and the
 // name typed after it at once is kept, not swallowed as the rest of an answer.
@@ -115,9 +116,7 @@ TEST(ColourAnswersOver, LeaveEscPToTheKeys) {
         // The end of "name of MAP file to save as?", whose words are drawn one by one.
         script.steps = {{"", psave}, {"as?", "\x1bPab.map\r"}};
         // Past the query's time, so that a silent terminal's query is over too.
-        // The save's tones load SDL's audio libraries, which keep what they allocate.
-        const PtyRun run = runEditorOnPty({{"ASAN_OPTIONS", "detect_leaks=0"}}, answers,
-                                          milliseconds(600), script);
+        const PtyRun run = runEditorOnPty({}, answers, milliseconds(600), script);
         const std::string saved = std::string(folder) + "/ab.map";
         EXPECT_EQ(::access(saved.c_str(), F_OK), 0)
             << "the name was swallowed; answers "
@@ -125,6 +124,40 @@ TEST(ColourAnswersOver, LeaveEscPToTheKeys) {
         EXPECT_EQ(run.exitStatus, 0);
         std::filesystem::remove_all(folder);
     }
+}
+
+// A slow link brings both answers after the query's time is up, each split for longer than a
+// key's sequence may take. They are swallowed whole wherever the editor is: the 0 in each would
+// open the zero-out question at the menu bar, and a prompt's entry would take their text.
+std::string lateAnswers() {
+    return std::string("\x1bP1$r0;38:2::1:2:3m") + kAnswerPause + "\x1b\\\x1b[?1;" + kAnswerPause +
+           "0c";
+}
+
+TEST(LateColourAnswers, LeaveTheMenuBarAsItIs) {
+    PtyScript script;
+    // Right once the answers are in: its highlight shows that they have been read.
+    script.steps = {{kTitle, lateAnswers() + "\x1b[C"}, {"GREEN", ""}};
+    const PtyRun run = runEditorOnPty({}, {}, milliseconds(0), script);
+    EXPECT_EQ(run.output.find("ZEROING"), std::string::npos) << "a 0 of an answer was a key";
+    EXPECT_EQ(run.exitStatus, 0);
+}
+
+TEST(LateColourAnswers, LeaveAPromptsEntryEmpty) {
+    char folder[] = "/tmp/krombix-answers.XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    PtyScript script;
+    script.folder = folder;
+    const std::string psave = "\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C\r";
+    script.steps = {{kTitle, psave}, {"as?", lateAnswers() + "ab.map\r"}};
+    const PtyRun run = runEditorOnPty({}, {}, milliseconds(0), script);
+    std::vector<std::string> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        saved.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(saved, std::vector<std::string>{"ab.map"});
+    EXPECT_EQ(run.exitStatus, 0);
+    std::filesystem::remove_all(folder);
 }
 
 // A terminal that reads but never answers: once the query's time is up, the editor sleeps until

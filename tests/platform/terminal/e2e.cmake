@@ -17,10 +17,8 @@ if(TARGET krombix)
         set_tests_properties(terminal_e2e_${case} PROPERTIES
                              SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS e2e RUN_SERIAL TRUE)
     endforeach()
-    # Trying the window loads system libraries (D-Bus) that leak, and so do SDL's audio
-    # libraries that the first tone loads; see the window's tests.
-    set_tests_properties(terminal_e2e_library_chatter terminal_e2e_typed_names
-                         terminal_e2e_endless_files terminal_e2e_file_size_limit PROPERTIES
+    # Trying the window loads system libraries (D-Bus) that leak; see the window's tests.
+    set_tests_properties(terminal_e2e_library_chatter PROPERTIES
                          ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     # Tones on SDL's disk audio driver, searched by the window tests' analysis tool.
     if(KROMBIX_WITH_SDL)
@@ -28,10 +26,8 @@ if(TARGET krombix)
             add_test(NAME terminal_e2e_${case}
                      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e_tmux.sh $<TARGET_FILE:krombix>
                              ${case} $<TARGET_FILE:sdl_tone_analysis_tool>)
-            # SDL's audio libraries keep what they allocate until the process ends.
             set_tests_properties(terminal_e2e_${case} PROPERTIES
-                                 SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS e2e RUN_SERIAL TRUE
-                                 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+                                 SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS e2e RUN_SERIAL TRUE)
         endforeach()
     endif()
 endif()

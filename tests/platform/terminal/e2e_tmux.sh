@@ -148,6 +148,18 @@ wait_for_frame() {
     wait_until "the frame" screen_contains "RAY TRACE INFO"
 }
 
+# The editor asleep in its wait for a key, all that start-up does done.
+editor_waits() { [ "$(sed 's/.*) //' "/proc/$(cat "$work/pid")/stat" | cut -d' ' -f1)" = S ]; }
+
+# The settings of terminal $1, saved for expect_terminal_restored, are the cooked ones again.
+settings_given_back() {
+    stty -a -F "$1" >"$work/stty" 2>&1 || return 1
+    local setting
+    for setting in icanon echo isig icrnl opost; do
+        grep -qE "(^|[[:space:]])$setting([[:space:]]|$)" "$work/stty" || return 1
+    done
+}
+
 case_frame() {
     start_editor 80 30
     wait_for_frame || return
@@ -243,8 +255,7 @@ case_suspend() {
     tty=$(tmx display-message -p -t e2e '#{pane_tty}')
     kill -TSTP "$(cat "$work/pid")"
     wait_until "the normal screen while stopped" alternate_screen_is 0 || return
-    sleep 0.3
-    stty -a -F "$tty" >"$work/stty" 2>&1
+    wait_until "the terminal settings given back while stopped" settings_given_back "$tty" || return
     expect_terminal_restored
     kill -CONT "$(cat "$work/pid")"
     wait_until "the full screen again" alternate_screen_is 1 || return
@@ -321,9 +332,11 @@ case_break() {
 case_resize() {
     start_editor 80 30
     wait_for_frame || return
+    local tty
+    tty=$(tmx display-message -p -t e2e '#{pane_tty}')
     tmx resize-window -t e2e -x 60 -y 20
-    wait_until "the pane to shrink" eval '[ "$(tmx display-message -p -t e2e "#{pane_width}")" = 60 ]' || return
-    sleep 0.3
+    # The editor hears of the new size (SIGWINCH) as the terminal takes it, before any key after.
+    wait_until "the editor's terminal to shrink" eval '[ "$(stty size -F "$tty")" = "20 60" ]' || return
     tmx send-keys -t e2e Up
     wait_until "red stepped to 1" cells_equal 4 27 " 1 " || return
     tmx resize-window -t e2e -x 80 -y 30
@@ -431,8 +444,8 @@ case_endless_files() {
     wait_until "the palette name" screen_contains "BLANKS.MAP" || return
     expect_cells 10 56 " 10  20  30 "
     run_file_command 1 "out.map" || return  # PSAVE is next to PLOAD
-    wait_until "the saved file" test -s "$work/files/out.map" || return
-    sleep 0.5  # the tones, then the close
+    # The name shows once the tones have sounded and the file is closed.
+    wait_until "the save to end" screen_contains "OUT.MAP" || return
     [ "$(head -n 1 "$work/files/out.map")" = $'10 20 30\r' ] ||
         fail "entry 0 saved as '$(head -n 1 "$work/files/out.map")'"
     tmx send-keys -t e2e Escape
@@ -492,7 +505,7 @@ save_signal() {
     wait_until "psave to be highlighted" cells_equal 14 54 "PSAVE" || return
     tmx send-keys -t e2e Enter
     wait_until "the file name question" screen_contains "name of MAP file to save as?" || return
-    tmx send-keys -t e2e -l "$target"
+    tmx send-keys -t e2e -l "../maps/saved.map"  # from $work/files, the same length everywhere
     tmx send-keys -t e2e Enter
     if [ -n "$in_place" ]; then
         wait_until "the save to open its file" editor_has_open "$target" || return
@@ -620,11 +633,13 @@ save_a_palette() {
     for step in 1 2 3 4 5 6 7; do tmx send-keys -t e2e Right; done
     wait_until "psave to be highlighted" cells_equal 14 54 "PSAVE" || return
     tmx send-keys -t e2e Enter
-    sleep 0.3
-    tmx send-keys -t e2e -l "$work/tones.map"
+    wait_until "the file name question" screen_contains "name of MAP file" || return
+    tmx send-keys -t e2e -l "tones.map"
     tmx send-keys -t e2e Enter
-    wait_until "the saved file" test -s "$work/tones.map" || return
-    sleep 1.5  # nine tones of a tick each, about half a second
+    wait_until "the saved file" test -s "$work/files/tones.map" || return
+    # The name shows once the nine tones have been started and the file is closed; the last
+    # one plays out as the editor ends.
+    wait_until "the save to end" screen_contains "TONES.MAP" || return
 }
 
 # A local terminal plays the tones on the audio device (SDL's disk driver, which writes what it
@@ -634,7 +649,7 @@ case_tones() {
     extra_environment="SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw"
     start_editor 80 30
     wait_for_frame || return
-    sleep 0.3
+    wait_until "the editor to wait for a key" editor_waits || return
     sdl_mapped && fail "SDL is mapped before any tone"
     save_a_palette || return
     sdl_mapped || fail "SDL was not loaded for the tones"

@@ -28,6 +28,11 @@ struct SequenceCase {
     Key key;
 };
 
+// The bytes name the test, escaped.
+void PrintTo(const SequenceCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(std::string(c.bytes));
+}
+
 class SequenceTest : public ::testing::TestWithParam<SequenceCase> {};
 
 TEST_P(SequenceTest, GivesItsPcKey) {
@@ -260,7 +265,8 @@ TEST(KeyDecoderReplies, AnswerUnfinishedAtTheDeadlineIsDroppedAndTypingGoesOn) {
 }
 
 // Once the attributes have come or the deadline has passed, and when nothing was asked, what a
-// user types or pastes is keys, however much follows at once.
+// user types or pastes is keys, however much follows at once; past the deadline, only a whole
+// late answer is not.
 TEST(KeyDecoderReplies, AfterTheAttributesOrTheDeadlineNothingIsAnAnswer) {
     const std::vector<Key> altPThenAb{extendedKey(25), ordinaryKey('a'), ordinaryKey('b')};
     KeyDecoder answered = awaitingDecoder();
@@ -279,6 +285,65 @@ TEST(KeyDecoderReplies, AfterTheAttributesOrTheDeadlineNothingIsAnAnswer) {
               (std::vector<Key>{extendedKey(25), ordinaryKey('1'), ordinaryKey('$'),
                                 ordinaryKey('r'), ordinaryKey('0'), ordinaryKey('m')}));
     EXPECT_EQ(decodeAll("\x1bP"), std::vector<Key>{extendedKey(25)});
+}
+
+// Past the deadline, the attributes not yet come: a slow link's answers may still arrive.
+constexpr Instant kLate = kRepliesDue + milliseconds(700);
+constexpr Key kAltP = extendedKey(25);
+
+KeyDecoder lateDecoder() {
+    KeyDecoder decoder = awaitingDecoder();
+    EXPECT_EQ(decoder.poll(kRepliesDue), std::nullopt);
+    return decoder;
+}
+
+TEST(KeyDecoderLateReplies, AreSwallowedWholeHoweverSplit) {
+    const std::string late = kStatus + kAttributes;
+    for (std::size_t split = 2; split < late.size(); ++split) {
+        // A lone ESC is the Esc key as quickly as ever.
+        if (split == kStatus.size() + 1) continue;
+        KeyDecoder decoder = lateDecoder();
+        decoder.feed("a" + late.substr(0, split), kLate);
+        EXPECT_EQ(pollAll(decoder, kLate + milliseconds(80)), std::vector<Key>{ordinaryKey('a')})
+            << "split at " << split;
+        decoder.feed(late.substr(split) + "b", kLate + milliseconds(80));
+        EXPECT_EQ(pollAll(decoder, kLate + milliseconds(80)), std::vector<Key>{ordinaryKey('b')})
+            << "split at " << split;
+        EXPECT_EQ(decoder.takeReply(), std::nullopt) << "the colours are settled without it";
+    }
+    KeyDecoder refused = lateDecoder();
+    refused.feed("\x1bP0$r\x1b\\c", kLate);
+    EXPECT_EQ(pollAll(refused, kLate), std::vector<Key>{ordinaryKey('c')});
+}
+
+TEST(KeyDecoderLateReplies, LeaveWhatIsNoWholeAnswerToTheKeys) {
+    KeyDecoder typed = lateDecoder();
+    typed.feed("\x1bPab\x1bP1x", kLate);
+    EXPECT_EQ(pollAll(typed, kLate), (std::vector<Key>{kAltP, ordinaryKey('a'), ordinaryKey('b'),
+                                                       kAltP, ordinaryKey('1'), ordinaryKey('x')}));
+
+    // A lone Alt+P, and an answer's beginning that stops coming, once the pause is over.
+    const Instant paused = kLate + KeyDecoder::kLateAnswerPause;
+    KeyDecoder lone = lateDecoder();
+    lone.feed("\x1bP", kLate);
+    EXPECT_EQ(lone.poll(kLate + milliseconds(80)), std::nullopt);
+    EXPECT_EQ(lone.sequenceDeadline(), paused);
+    EXPECT_EQ(lone.poll(paused), kAltP);
+    KeyDecoder stopped = lateDecoder();
+    stopped.feed("\x1bP1$r0", kLate);
+    EXPECT_EQ(pollAll(stopped, paused - milliseconds(1)), std::vector<Key>{});
+    EXPECT_EQ(pollAll(stopped, paused), (std::vector<Key>{kAltP, ordinaryKey('1'), ordinaryKey('$'),
+                                                          ordinaryKey('r'), ordinaryKey('0')}));
+
+    KeyDecoder escape = lateDecoder();
+    escape.feed("\x1b", kLate);
+    EXPECT_EQ(escape.poll(kLate + KeyDecoder::kSequenceTimeout), ordinaryKey(27));
+}
+
+TEST(KeyDecoderLateReplies, EndWithTheAttributes) {
+    KeyDecoder decoder = lateDecoder();
+    decoder.feed(kAttributes + "\x1bP", kLate);
+    EXPECT_EQ(pollAll(decoder, kLate), std::vector<Key>{kAltP});
 }
 
 }  // namespace

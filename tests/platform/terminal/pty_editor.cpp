@@ -61,7 +61,7 @@ long processorTicks(pid_t process) {
     return user + system;
 }
 
-// Bytes to write at their time: an answer's pieces, the pauses between them kept.
+// Bytes to write at their time: an answer's or a step's pieces, the pauses between them kept.
 struct Writes {
     std::deque<std::pair<Clock::time_point, std::string>> due;
 
@@ -140,12 +140,12 @@ PtyRun runEditorOnPty(const std::vector<std::pair<std::string, std::string>>& en
         if (step < script.steps.size()) {
             const TypedStep& next = script.steps[step];
             if (run.output.find(next.after, stepOutput) == std::string::npos) continue;
-            writeAll(master, next.bytes);
+            writes.answer(next.bytes);
             stepOutput = run.output.size();
             ++step;
             continue;
         }
-        if (!escPressed) {
+        if (!escPressed && writes.due.empty()) {
             escPressed = true;
             writeAll(master, "\x1b");
         }

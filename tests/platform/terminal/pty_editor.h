@@ -8,7 +8,8 @@
 
 namespace krombix::testing {
 
-// In an answer, holds the rest back for kAnswerPauseLength, as a slow link splits an answer.
+// In an answer or a step's bytes, holds the rest back for kAnswerPauseLength, as a slow link
+// splits an answer.
 inline constexpr char kAnswerPause = '\xff';
 inline constexpr std::chrono::milliseconds kAnswerPauseLength{80};
 

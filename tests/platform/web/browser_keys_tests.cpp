@@ -16,6 +16,11 @@ struct KeyCase {
     std::optional<Key> expected;
 };
 
+// The case's name names the test.
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BrowserKeyTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(BrowserKeyTest, GivesThePcKey) {

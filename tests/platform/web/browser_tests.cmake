@@ -5,11 +5,12 @@
 set(KROMBIX_WEB_SITE "${PROJECT_SOURCE_DIR}/build/web/site" CACHE PATH
     "The site folder of the web preset's build, which the browser tests serve")
 
-foreach(script screen files folder page touch offline palette)
+foreach(script screen files folder page touch offline palette load_buttons)
     add_test(NAME web_${script}
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/run_node.sh
                      ${CMAKE_CURRENT_LIST_DIR}/${script}.test.js)
+    # The folder's script alone takes 85 s on two busy cores, and longer beside other tests.
     set_tests_properties(web_${script} PROPERTIES
         ENVIRONMENT "CMAKE=${CMAKE_COMMAND};KROMBIX_WEB_SITE=${KROMBIX_WEB_SITE};KROMBIX_FRAME_TOOL=$<TARGET_FILE:headless_frame_tool>;KROMBIX_MAPS=${KROMBIX_SHARED_MAPS};KROMBIX_CONVERT=$<TARGET_FILE:krombix_convert_program>"
-        SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS web)
+        SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS web)
 endforeach()

@@ -10,7 +10,7 @@ import {after, describe, test} from 'node:test';
 
 import * as web from './harness.js';
 
-const needs = await web.requirements();
+const needs = await web.requirements({maps: true});
 const server = await web.serveSite(needs.site);
 const browser = await web.startBrowser(needs.puppeteer, needs.chromium, [
     '--autoplay-policy=no-user-gesture-required',

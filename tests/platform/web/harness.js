@@ -3,7 +3,7 @@
 // 127.0.0.1, starts a headless browser on it, and compares the canvas with headless frames.
 //   KROMBIX_WEB_SITE     the site folder of the web build (index.html, krombix.js, krombix.wasm)
 //   KROMBIX_FRAME_TOOL   the headless frame tool (writes a PPM after named keys)
-//   KROMBIX_MAPS         real MAP files (optional: the cases that need them skip without)
+//   KROMBIX_MAPS         real MAP files (the cases that need them skip without, or fail under CI)
 //   KROMBIX_CHROMIUM     the browser, if it is not chromium on PATH
 import {spawnSync} from 'node:child_process';
 import * as fs from 'node:fs';
@@ -45,8 +45,10 @@ export function findChromium() {
     return onPath(['chromium', 'chromium-browser']);
 }
 
-// Everything a script needs before its browser starts; a missing piece skips or fails.
-export async function requirements({frameTool = true} = {}) {
+// Everything a script needs before its browser starts; a missing piece skips or fails. Without
+// the real MAP files a script that has cases needing them (`maps`) fails under CI and runs the
+// others elsewhere.
+export async function requirements({frameTool = true, maps: needsMaps = false} = {}) {
     let puppeteer;
     try {
         puppeteer = (await import('puppeteer-core')).default;
@@ -64,7 +66,10 @@ export async function requirements({frameTool = true} = {}) {
     if (frameTool && (!tool || !fs.existsSync(tool)))
         missing('the headless frame tool is not built');
     const maps = process.env.KROMBIX_MAPS;
-    return {puppeteer, chromium, site, tool, maps: maps && fs.existsSync(maps) ? maps : null};
+    const mapsHere = Boolean(maps) && fs.existsSync(maps);
+    if (needsMaps && !mapsHere && process.env.CI)
+        missing(`no real MAP files at ${maps} (../shared/maps beside the project)`);
+    return {puppeteer, chromium, site, tool, maps: mapsHere ? maps : null};
 }
 
 const kTypes = {

@@ -12,7 +12,7 @@ import {after, test} from 'node:test';
 
 import * as web from './harness.js';
 
-const needs = await web.requirements();
+const needs = await web.requirements({maps: true});
 const converter = process.env.KROMBIX_CONVERT;
 const server = await web.serveSite(needs.site);
 const browser = await web.startBrowser(needs.puppeteer, needs.chromium);
@@ -263,6 +263,33 @@ test('a gradient file added in the strip makes MAP files that pload loads', asyn
     assert.equal(
         await page.$eval('#convert-status', (line) => line.textContent),
         'broken.gpl: line 2: 300 is outside 0..255; nothing was added.');
+    // A Lospec hex list, with a byte-order mark, becomes one MAP file and says what it lacks.
+    const hex = path.join(scratch, 'dawn.hex');
+    writeFileSync(hex, '\ufeffff0000\n00ff00\n');
+    await addFile(page, hex);
+    await waitForListed(page, 'dawn.map');
+    assert.equal(
+        await page.$eval('#convert-status', (line) => line.textContent),
+        'dawn.hex: made 1 MAP file: dawn.map (2 colours: entries 2 to 255 are black).');
+    const nativeDawn = path.join(scratch, 'native-dawn.map');
+    runConverter([hex, nativeDawn]);
+    assert.deepEqual(
+        Buffer.from(
+            await page.evaluate(() => Array.from(window.Module.FS.readFile('/krombix/dawn.map')))),
+        readFileSync(nativeDawn));
+    // A .txt file that is no Paint.NET palette goes in as it is, as before there was one.
+    const notes = path.join(scratch, 'notes.txt');
+    writeFileSync(notes, '1 2 3\n');
+    await addFile(page, notes);
+    await waitForListed(page, 'notes.txt');
+    assert.equal(
+        await page.$eval('#convert-status', (line) => line.textContent),
+        'notes.txt is no Paint.NET palette (line 1: \'1 2 3\' is not a colour AARRGGBB), so it ' +
+            'goes in as it is.');
+    assert.deepEqual(
+        Buffer.from(
+            await page.evaluate(() => Array.from(window.Module.FS.readFile('/krombix/notes.txt')))),
+        Buffer.from('1 2 3\n'));
     assert.deepEqual(errors, []);
     await context.close();
 });
@@ -275,7 +302,9 @@ test(
         const {page, errors, context} = await openFreshPage();
         await addFile(page, path.join(needs.maps, 'blues.map'));
         await waitForListed(page, 'blues.map');
-        for (const ending of ['gpl', 'ggr', 'ugr', 'act', 'pal', 'png', 'xml']) {
+        for (const ending
+                 of ['gpl', 'ggr', 'ugr', 'act', 'pal', 'png', 'xml', 'hex', 'txt', 'css', 'aco',
+                     'ase']) {
             const {encoded, name} = await page.evaluate(async (ending) => {
                 const link = [
                     ...document.querySelectorAll('#files li[data-name="blues.map"] .formats a')
@@ -295,6 +324,10 @@ test(
             runConverter([path.join(needs.maps, 'blues.map'), native]);
             assert.ok(Buffer.from(encoded, 'base64').equals(readFileSync(native)), name);
         }
+        // What a download cannot hold is said: the Paint.NET palette's 96 colours.
+        assert.equal(
+            await page.$eval('#convert-status', (line) => line.textContent),
+            'blues.txt: entries 96 to 255 are cut: a Paint.NET palette holds 96 colours.');
         assert.deepEqual(errors, []);
         await context.close();
     });

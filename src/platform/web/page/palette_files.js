@@ -3,11 +3,15 @@
 // palette, under names that pload takes, and a picture one MAP file of its colours; every MAP
 // file of the folder can be downloaded in each format. The conversions are the formats
 // library's; the browser decodes the pictures.
-const kReadable = /\.(gpl|ggr|ugr|xml|flame|flam3|act|pal)$/i;
+const kReadable = /\.(gpl|ggr|ugr|xml|flame|flam3|act|pal|hex|txt|css|aco|ase)$/i;
 const kPicture = /\.(png|jpe?g|gif|webp|bmp|avif)$/i;
 // A picture's pixels go to the formats library this many bytes at a time.
 const kPictureChunk = 1 << 20;
-const kDownloads = ['.gpl', '.ggr', '.ugr', '.act', '.pal', '.png', '.xml'];
+const kDownloads =
+    ['.gpl', '.ggr', '.ugr', '.act', '.pal', '.png', '.xml', '.hex', '.txt', '.css', '.aco', '.ase'];
+// An ending that plenty of files other than palettes have: one that does not read as a palette
+// goes in as it is.
+const kCommonEnding = /\.txt$/i;
 const kLongestBase = 32;
 
 // A name that line entry can type and pload opens: letters, digits, '-', '_' and '.', at most
@@ -121,6 +125,11 @@ function written(index, ending, name) {
   return formats.HEAPU8.slice(at, at + size);
 }
 
+// What the last file written does not hold of its palette, one note a line.
+function writtenNotes() {
+  return textAt(formats._krombix_written_notes());
+}
+
 const files = {
   status: null,
 
@@ -131,7 +140,8 @@ const files = {
 
   // The MAP files to put in the folder for another program's palette file added there, one a
   // palette, under names that no file of the folder has, so that none is overwritten; none for
-  // a file that its format refuses; null for any other file, which goes in as it is.
+  // a file that its format refuses; null for any other file, a .txt file that is no Paint.NET
+  // palette among them, which goes in as it is.
   async convertIn(fileName, bytes, namesInFolder = []) {
     const picture = kPicture.test(fileName);
     if (!picture && !kReadable.test(fileName)) return null;
@@ -154,6 +164,10 @@ const files = {
     try {
       count = picture ? readPicture(image) : readPalettes(fileName, bytes);
     } catch (error) {
+      if (kCommonEnding.test(fileName)) {
+        this.say(`${fileName} is no Paint.NET palette (${error.message}), so it goes in as it is.`);
+        return null;
+      }
       this.say(`${fileName}: ${error.message}; nothing was added.`);
       return [];
     }
@@ -230,6 +244,8 @@ const files = {
           return;
         }
         link.href = URL.createObjectURL(new Blob([converted], {type: 'application/octet-stream'}));
+        const notes = writtenNotes().trim();
+        if (notes) this.say(`${link.download}: ${notes.replace(/\n/g, '; ')}.`);
       });
       links.append(' ', link);
     }
