@@ -5,8 +5,9 @@
 # writes the same bytes, and as a window under Xvfb, seen by XDamage), processor use while idle
 # for 10 s (/proc/<pid>/stat) and resident memory (VmRSS), with the editor in tmux and under
 # Xvfb; then the web page in headless Chromium (the web preset, bench/web_figures.js, and a save
-# with 1,000 files in the folder, bench/web_folder_figures.js), each of its figures beside its
-# floor's and the window's. Prints "figure  goal  measured".
+# with 1,000 files in the folder, bench/web_folder_figures.js, and a 12-megapixel picture,
+# bench/web_picture_figures.js), each of its figures beside its floor's and the window's.
+# Prints "figure  goal  measured".
 #   bench/run_all.sh            (KROMBIX_BENCH_DIR=/dev/shm for the files on tmpfs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$build/bench/krombix_bench" --benchmark_filter=-BM_SaveAgainstFloor --benchmark_format=json \
+"$build/bench/krombix_bench" --benchmark_filter='-BM_SaveAgainstFloor|BM_EachFlamePalette' --benchmark_format=json \
     --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null
 
 rows=()
@@ -49,6 +50,22 @@ row "load a 256-line MAP file (median)" "<= 100 us" "$(figure BM_LoadMapFile med
 row "save a 256-line MAP file (median)" "<= 100 us" "$(figure BM_SaveMapFile median_us) us"
 row "701 flame palettes to MAP files (median)" "-" \
     "$(figure BM_FlamePalettesToMapFiles median_ms) ms (floor, the same bytes read and written: $(figure BM_FlamePalettesToMapFiles floor_median_ms) ms)"
+row "12-megapixel PNG to a palette (median)" "<= 1000 ms" "$(figure BM_TwelveMegapixelPng median_ms) ms"
+row "12-megapixel JPEG to a palette (median)" "<= 1000 ms" "$(figure BM_TwelveMegapixelJpeg median_ms) ms"
+
+# --each on the 701 flame palettes beside its floor (the file read once, the same bytes saved
+# the same way as the same files), alternated in one run: on the disk under the project and on
+# tmpfs.
+each_against_floor() {  # folder, label
+    local out=$work/each-$2.json
+    KROMBIX_BENCH_DIR=$1 "$build/bench/krombix_bench" --benchmark_filter=BM_EachFlamePalette \
+        --benchmark_out="$out" --benchmark_out_format=json >/dev/null 2>&1
+    counter() { jq -r ".benchmarks[0].$1 * 100 | round / 100" "$out"; }
+    row "--each, 701 flame palettes against floor, $2" "<= 1.2x" \
+        "$(counter times_floor)x ($(counter median_ms) ms, floor $(counter floor_median_ms) ms)"
+}
+each_against_floor "$PWD/$build" "$(df --output=fstype "$PWD/$build" | tail -1)"
+[ -d /dev/shm ] && each_against_floor /dev/shm tmpfs
 
 # The save beside its floor, alternated in one run: on tmpfs, write + rename of the same bytes;
 # on the disk under the project, with the two flushes (the file, then the folder) as well.
@@ -150,6 +167,14 @@ if cmake --preset web >/dev/null && cmake --build --preset web >/dev/null &&
             "$(folder '.files1000.saveBlockMs * 10 | round / 10') ms (1 file: $(folder '.files1.saveBlockMs * 10 | round / 10') ms)"
         row "main thread over a save, 1,000 files (median)" "<= 1 file's" \
             "$(folder '.files1000.saveMainThreadMs * 10 | round / 10') ms (1 file: $(folder '.files1.saveMainThreadMs * 10 | round / 10') ms)"
+    fi
+    # A 12-megapixel picture added in the strip, as PNG and as JPEG.
+    if KROMBIX_WEB_SITE=build/web/site node bench/web_picture_figures.js >"$work/picture.json"; then
+        picture() { jq -r "$1" "$work/picture.json"; }
+        row "12-megapixel PNG to a palette, web page (median)" "<= 1000 ms" \
+            "$(picture '.png.medianMs | round') ms ($(picture '.png.fileMB * 10 | round / 10') MB)"
+        row "12-megapixel JPEG to a palette, web page (median)" "<= 1000 ms" \
+            "$(picture '.jpeg.medianMs | round') ms ($(picture '.jpeg.fileMB * 10 | round / 10') MB)"
     fi
 else
     row "web page figures" "-" "not measured (web build, node or chromium missing)"

@@ -9,10 +9,10 @@ seconds=${1:-30}
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j4 --target map_line_fuzzer number_fuzzer key_decoder_fuzzer \
-    line_editor_fuzzer terminfo_entry_fuzzer palette_text_fuzzer >/dev/null
+    line_editor_fuzzer terminfo_entry_fuzzer palette_text_fuzzer picture_fuzzer >/dev/null
 
 status=0
-for target in map_line number key_decoder line_editor terminfo_entry palette_text; do
+for target in map_line number key_decoder line_editor terminfo_entry palette_text picture; do
     findings=build/fuzz/findings/$target
     corpus=build/fuzz/corpus/$target
     mkdir -p "$findings" "$corpus"

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "convert/input_file.h"
+#include "convert/map_folder.h"
+#include "convert/output_file.h"
 #include "convert/palette_choice.h"
+#include "convert/picture_file.h"
 #include "formats/palette_formats.h"
 #include "formats/palette_names.h"
 #include "services/failure.h"
-#include "services/file_writer.h"
 #include "services/temporary_files.h"
 
 namespace krombix {
@@ -26,6 +28,7 @@ constexpr std::string_view kUsageHead =
     R"(krombix-convert - palettes from and to other programs' files, by their names' endings
 
 Usage: krombix-convert [--palette NAME] IN OUT   convert IN into OUT
+       krombix-convert --each IN FOLDER          every palette of IN as a MAP file in FOLDER
        krombix-convert --list IN                 name the palettes that IN holds
        krombix-convert --help | --version
 
@@ -33,14 +36,28 @@ Formats:
 )";
 
 constexpr std::string_view kUsageTail = R"(
+Pictures: a PNG or JPEG picture gives one palette. A palette strip (256 wide, every
+row alike, as .png is written) gives its columns; a picture of at most 256 colours
+gives them in the order first seen (the rest black); any other, 256 colours by median
+cut, ordered so that neighbours are alike, entry 0 the darkest.
+
 A file of several palettes needs --palette NAME, a name as --list gives it, or
---palette '#N' for its Nth palette. Status: 0 converted, 1 bad input
+--palette '#N' for its Nth palette. --each names the MAP files from the names that
+--list gives, at most 12 characters with .map, never a name that FOLDER has, and
+prints each file's path in the order of --list. Status: 0 converted, 1 bad input
 (one line on standard error, no output file), 2 bad arguments.
 )";
 
-// One line a format, its endings in a column of their own.
-std::string usage() {
+// A line of the list of formats, the endings in a column of their own.
+std::string formatLine(const std::string& endings, std::string_view summary) {
     constexpr std::size_t kEndingsColumn = 24;
+    std::string line = endings;
+    line.resize(std::max(line.size() + 1, kEndingsColumn), ' ');
+    return "  " + line + std::string(summary) + "\n";
+}
+
+// One line a format, then the pictures that are no palette format.
+std::string usage() {
     std::string text(kUsageHead);
     for (const PaletteFormatRow& row : paletteFormats()) {
         std::string endings;
@@ -49,14 +66,21 @@ std::string usage() {
             if (!endings.empty()) endings += ", ";
             endings += ending;
         }
-        endings.resize(std::max(endings.size() + 1, kEndingsColumn), ' ');
-        text += "  " + endings + std::string(row.summary) + "\n";
+        text += formatLine(endings, row.summary);
     }
-    return text + std::string(kUsageTail);
+    std::string pictures;
+    for (std::string_view ending : pictureEndingsRead()) {
+        if (formatOfFileName("x" + std::string(ending))) continue;
+        if (!pictures.empty()) pictures += ", ";
+        pictures += ending;
+    }
+    return text + formatLine(pictures, "a picture (read only: see pictures)") +
+           std::string(kUsageTail);
 }
 
 struct Request {
     bool list = false;
+    bool each = false;
     std::optional<std::string> paletteName;
     std::vector<std::string> files;
 };
@@ -83,44 +107,37 @@ std::string nameOf(const std::string& name, const std::string& file) {
     return printableText(base);
 }
 
-// Reads the file and hands each palette on with its name and the name it is listed under.
-template <typename Take>
-void visitNamedPalettes(PaletteFormat format, const std::string& bytes, const std::string& file,
-                        Take take) {
-    PaletteNamer namer;
-    visitPalettes(format, bytes, [&](const PaletteInFile& palette) {
-        const std::string own = nameOf(palette.name(), file);
-        take(palette, own, namer.nameNext(own));
-    });
-}
-
-std::optional<PaletteFormat> readableFormat(const std::string& file, std::string& why) {
+// Whether the file's ending names something read: a palette format or a picture.
+bool isReadable(const std::string& file, std::string& why) {
+    if (isPictureName(file)) return true;
     const auto format = formatOfFileName(file);
     if (!format) {
         why = file + ": its ending names no palette format";
-    } else if (!canRead(*format)) {
-        why = file + ": PNG images are written, not read";
-        return std::nullopt;
+        return false;
     }
-    return format;
+    if (!canRead(*format)) {
+        why = file + ": its format is written, not read";
+        return false;
+    }
+    return true;
 }
 
-// Writes all of `bytes` or nothing: the file it replaces stays as it was on any failure.
-std::optional<std::string> writeOutput(FileSystem& fileSystem, const std::string& path,
-                                       std::string_view bytes) {
-    try {
-        TemporaryCleanUp cleanUp;
-        auto writer = FileWriter::open(fileSystem, cleanUp, path);
-        writer->appendBytes(bytes);
-        const int failed = writer->commit();
-        if (failed != 0) {
-            writer->discard();
-            return std::string(failureMessage(failed));
-        }
-    } catch (const Failure& failure) {
-        return std::string(failureMessage(failure.number));
+// Reads the file, which isReadable took, and hands each palette on (a picture's one) with its
+// name and the name it is listed under.
+template <typename Take>
+void visitNamedPalettes(FileSystem& fileSystem, const std::string& file, Take take) {
+    if (isPictureName(file)) refuseUnreadPictureType(file);
+    const std::string bytes = readInputFile(fileSystem, file);
+    PaletteNamer namer;
+    const auto visit = [&](const PaletteInFile& palette) {
+        const std::string own = nameOf(palette.name(), file);
+        take(palette, own, namer.nameNext(own));
+    };
+    if (isPictureName(file)) {
+        visit(PaletteAsRead(readPicture(file, bytes)));
+        return;
     }
-    return std::nullopt;
+    visitPalettes(*formatOfFileName(file), bytes, visit);
 }
 
 std::string notesOf(const std::vector<std::string>& notes, const std::string& file) {
@@ -133,12 +150,11 @@ std::string notesOf(const std::vector<std::string>& notes, const std::string& fi
 
 ConvertReply listPalettes(FileSystem& fileSystem, const std::string& file) {
     std::string why;
-    const auto format = readableFormat(file, why);
-    if (!format) return usageError(why);
+    if (!isReadable(file, why)) return usageError(why);
     try {
         ConvertReply reply;
         visitNamedPalettes(
-            *format, readInputFile(fileSystem, file), file,
+            fileSystem, file,
             [&](const PaletteInFile&, const std::string&, const std::string& listed) {
                 reply.standardOutput += listed + '\n';
             });
@@ -154,15 +170,14 @@ ConvertReply convert(FileSystem& fileSystem, const Request& request) {
     const std::string& in = request.files[0];
     const std::string& out = request.files[1];
     std::string why;
-    const auto inFormat = readableFormat(in, why);
-    if (!inFormat) return usageError(why);
+    if (!isReadable(in, why)) return usageError(why);
     const auto outFormat = formatOfFileName(out);
     if (!outFormat) return usageError(out + ": its ending names no palette format");
     PaletteChoice choice(request.paletteName);
     std::optional<Palette> chosen;
     try {
         visitNamedPalettes(
-            *inFormat, readInputFile(fileSystem, in), in,
+            fileSystem, in,
             [&](const PaletteInFile& palette, const std::string& own, const std::string& listed) {
                 choice.consider(palette, own, listed);
             });
@@ -176,12 +191,51 @@ ConvertReply convert(FileSystem& fileSystem, const Request& request) {
     Palette palette = *chosen;
     // A format without names needs none, and loses none that the file did not hold.
     if (holdsName(*outFormat)) palette.name = nameOf(palette.name, in);
-    if (const auto failed = writeOutput(fileSystem, out, writePalette(*outFormat, palette))) {
+    TemporaryCleanUp cleanUp;
+    if (const auto failed =
+            writeOutputFile(fileSystem, cleanUp, out, writePalette(*outFormat, palette))) {
         return inputError(out, *failed);
     }
     return {{},
             notesOf(chosen->notes, in) + notesOf(writingNotes(*outFormat, palette), out),
             kConvertedStatus};
+}
+
+// Leaves the reading of the input once a palette could not be written.
+struct StopWriting {
+    ConvertReply failure;
+};
+
+// The input read once, each palette written as it comes, under a name of its own made from the
+// name it is listed under.
+ConvertReply writeEach(FileSystem& fileSystem, const Request& request) {
+    const std::string& in = request.files[0];
+    const std::string& folder = request.files[1];
+    std::string why;
+    if (!isReadable(in, why)) return usageError(why);
+    MapFolder target(fileSystem, folder);
+    if (const auto& failed = target.listingFailure()) return inputError(folder, *failed);
+    ConvertReply reply;
+    try {
+        visitNamedPalettes(
+            fileSystem, in,
+            [&](const PaletteInFile& found, const std::string& own, const std::string& listed) {
+                Palette palette = found.palette();
+                palette.name = own;
+                const MapFolder::Written written = target.write(palette, listed);
+                if (written.failure) throw StopWriting{inputError(written.path, *written.failure)};
+                reply.standardOutput += printableText(written.path) + '\n';
+                reply.standardError += notesOf(palette.notes, in + ": " + listed);
+            });
+    } catch (StopWriting& stopped) {
+        stopped.failure.standardOutput = reply.standardOutput;
+        return stopped.failure;
+    } catch (const FormatError& failure) {
+        ConvertReply failed = inputError(in, failure.message);
+        failed.standardOutput = reply.standardOutput;
+        return failed;
+    }
+    return reply;
 }
 
 std::optional<Request> parseRequest(std::span<const char* const> arguments, std::string& why) {
@@ -190,6 +244,8 @@ std::optional<Request> parseRequest(std::span<const char* const> arguments, std:
         const std::string_view argument = arguments[i];
         if (argument == "--list") {
             request.list = true;
+        } else if (argument == "--each") {
+            request.each = true;
         } else if (argument == "--palette") {
             if (i + 1 == arguments.size()) {
                 why = "--palette needs a name";
@@ -205,10 +261,19 @@ std::optional<Request> parseRequest(std::span<const char* const> arguments, std:
             request.files.emplace_back(argument);
         }
     }
+    if (request.list && request.each) {
+        why = "--list and --each are two different requests";
+        return std::nullopt;
+    }
     const std::size_t wanted = request.list ? 1 : 2;
     if (request.files.size() != wanted) {
-        why =
-            request.list ? "--list takes one file" : "give the file to read and the file to write";
+        why = request.list   ? "--list takes one file"
+              : request.each ? "--each takes the file to read and the folder to write in"
+                             : "give the file to read and the file to write";
+        return std::nullopt;
+    }
+    if (request.each && request.paletteName) {
+        why = "--each writes every palette; --palette has no place beside it";
         return std::nullopt;
     }
     if (request.list && request.paletteName) {
@@ -229,6 +294,7 @@ ConvertReply answer(std::span<const char* const> arguments, FileSystem& fileSyst
     const auto request = parseRequest(arguments, why);
     if (!request) return usageError(why);
     if (request->list) return listPalettes(fileSystem, request->files[0]);
+    if (request->each) return writeEach(fileSystem, *request);
     return convert(fileSystem, *request);
 }
 

@@ -23,7 +23,7 @@ inline constexpr int kBadInputStatus = 1;  // a file that cannot be read, conver
 inline constexpr int kBadUsageStatus = 2;  // arguments that name no conversion
 
 // Runs krombix-convert on the arguments after the program's name:
-//   IN OUT, --palette NAME IN OUT, --list IN, --help, --version.
+//   IN OUT, --palette NAME IN OUT, --each IN FOLDER, --list IN, --help, --version.
 // The output is written as the editor saves, so that a failed conversion leaves no part of a
 // file and the file it would replace as it was.
 ConvertReply runConvert(std::span<const char* const> arguments, FileSystem& fileSystem);

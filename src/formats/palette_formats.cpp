@@ -108,7 +108,7 @@ constexpr PaletteFormatRow kFormats[] = {
      .holdsName = true},
     {.format = F::png,
      .endings = {".png"},
-     .summary = "a 256 x 16 picture of the palette (written only)",
+     .summary = "a 256 x 16 picture of the palette (read: see pictures)",
      .read = nullptr,
      .write = writePngPalette},
 };
@@ -126,7 +126,9 @@ char lowerCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool endsWithIgnoringCase(std::string_view name, std::string_view ending) {
+}  // namespace
+
+bool hasEnding(std::string_view name, std::string_view ending) {
     if (ending.empty() || name.size() <= ending.size()) return false;  // ".map" names no file
     const std::string_view tail = name.substr(name.size() - ending.size());
     for (std::size_t i = 0; i < ending.size(); ++i) {
@@ -135,8 +137,6 @@ bool endsWithIgnoringCase(std::string_view name, std::string_view ending) {
     return true;
 }
 
-}  // namespace
-
 std::span<const PaletteFormatRow> paletteFormats() {
     return kFormats;
 }
@@ -144,7 +144,7 @@ std::span<const PaletteFormatRow> paletteFormats() {
 std::optional<PaletteFormat> formatOfFileName(std::string_view name) {
     for (const PaletteFormatRow& row : kFormats) {
         for (std::string_view ending : row.endings) {
-            if (endsWithIgnoringCase(name, ending)) return row.format;
+            if (hasEnding(name, ending)) return row.format;
         }
     }
     return std::nullopt;

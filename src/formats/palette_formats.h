@@ -45,6 +45,10 @@ struct PaletteFormatRow {
 
 std::span<const PaletteFormatRow> paletteFormats();
 
+// Whether `name` ends with `ending` (lower case) after at least one other character, letter case
+// aside.
+bool hasEnding(std::string_view name, std::string_view ending);
+
 // The format that a file name's ending names, letter case aside.
 std::optional<PaletteFormat> formatOfFileName(std::string_view name);
 std::string_view fileEnding(PaletteFormat format);  // ".map", ".gpl", ...

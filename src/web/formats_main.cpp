@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The formats library for the page's scripts: a file read into its palettes, which are then
-// named, noted and written in any format, one at a time.
+// The formats library for the page's scripts: a file read into its palettes, or a picture that
+// the browser decoded made into one, which are then named, noted and written in any format, one
+// at a time.
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "formats/palette_formats.h"
 #include "formats/palette_names.h"
+#include "formats/picture_colours.h"
 
 namespace {
 
 std::vector<krombix::Palette> palettes;
 std::vector<std::string> listedNames;  // as krombix-convert lists them
+std::optional<krombix::PictureColours> picture;
+std::size_t pictureWidth = 0;
 std::string message;
 std::string written;
 std::string written_notes;
@@ -51,6 +56,42 @@ extern "C" __attribute__((used)) int krombix_read_palettes(const char* name,
         return -1;
     }
     return static_cast<int>(palettes.size());
+}
+
+// A picture's pixels, as canvas image data gives them (8-bit RGBA, rows from the top), are
+// taken a few rows at a time, so that no copy of the whole picture is needed here; the finish
+// makes them the one palette, 1, or gives -1 with the reason in krombix_palette_message().
+extern "C" __attribute__((used)) int krombix_picture_start(int width) {
+    palettes.clear();
+    listedNames.clear();
+    message.clear();
+    picture.reset();
+    pictureWidth = static_cast<std::size_t>(width > 0 ? width : 0);
+    try {
+        picture.emplace(pictureWidth);
+    } catch (const std::bad_alloc&) {
+        message = "no memory for the picture";
+        return -1;
+    }
+    return 0;
+}
+
+extern "C" __attribute__((used)) void krombix_picture_rows(const unsigned char* rgba, int rows) {
+    if (!picture) return;
+    for (int y = 0; y < rows; ++y)
+        picture->addRow(rgba + static_cast<std::size_t>(y) * pictureWidth * 4);
+}
+
+extern "C" __attribute__((used)) int krombix_picture_finish() {
+    if (!picture) return -1;
+    try {
+        palettes = {picture->palette()};
+        listedNames = {std::string()};  // named after the file, as a file's one palette may be
+    } catch (const krombix::FormatError& failure) {
+        message = failure.message;
+    }
+    picture.reset();
+    return palettes.empty() ? -1 : 1;
 }
 
 extern "C" __attribute__((used)) const char* krombix_palette_message() {

@@ -12,50 +12,12 @@
 #include <sstream>
 #include <vector>
 
+#include "convert/convert_fixture.h"
 #include "formats/palette_formats.h"
 #include "services/file_system.h"
 
 namespace krombix {
 namespace {
-
-namespace fs = std::filesystem;
-
-class ConvertCommand : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "krombix-convert-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string file(const std::string& name) const { return (folder_ / name).string(); }
-    void write(const std::string& name, std::string_view bytes) const {
-        std::ofstream(file(name), std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(file(name), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            found.push_back(entry.path().filename().string());
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-    ConvertReply run(std::vector<std::string> arguments) {
-        std::vector<const char*> pointers;
-        for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
-        return runConvert(pointers, fileSystem_);
-    }
-
-    PosixFileSystem fileSystem_;
-    fs::path folder_;
-};
 
 constexpr std::string_view kTwoReds = "GIMP Palette\nName: reds\n255 0 0 red\n128 0 0\n";
 constexpr std::string_view kTwoGradients =
@@ -282,7 +244,6 @@ TEST_F(ConvertCommand, ArgumentsThatNameNoConversionGetStatusTwo) {
         {{"-x", "a.map", "b.map"}, "unknown option -x"},
         {{"a.doc", "b.map"}, "a.doc: its ending names no palette format"},
         {{"a.map", "b"}, "b: its ending names no palette format"},
-        {{"a.png", "b.map"}, "a.png: PNG images are written, not read"},
     };
     for (const auto& [arguments, message] : cases) {
         const ConvertReply reply = run(arguments);

@@ -77,7 +77,7 @@ target_link_options(krombix_formats_module PRIVATE
     -sEXPORT_NAME=krombixFormats
     -sFILESYSTEM=0
     --no-entry
-    -sEXPORTED_FUNCTIONS=_malloc,_free,_krombix_read_palettes,_krombix_palette_message,_krombix_palette_name,_krombix_palette_notes,_krombix_write_palette,_krombix_written_bytes,_krombix_written_notes)
+    -sEXPORTED_FUNCTIONS=_malloc,_free,_krombix_read_palettes,_krombix_palette_message,_krombix_palette_name,_krombix_palette_notes,_krombix_write_palette,_krombix_written_bytes,_krombix_written_notes,_krombix_picture_start,_krombix_picture_rows,_krombix_picture_finish)
 
 foreach(file ${page_files})
     add_custom_command(

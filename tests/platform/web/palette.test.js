@@ -393,3 +393,98 @@ test('a big flame file is read beside the page, which goes on, and its caps are 
         });
     }
 });
+
+// A picture made in the page: 17 colours in blocks, or a photograph-like shading with grain,
+// encoded by the browser as PNG or JPEG, its bytes handed back.
+async function pictureFile(page, kind, type) {
+    const encoded = await page.evaluate(async (kind, type) => {
+        const [width, height] = kind === 'blocks' ? [20, 16] : [200, 150];
+        const canvas = new OffscreenCanvas(width, height);
+        const context = canvas.getContext('2d');
+        const image = context.createImageData(width, height);
+        let grain = 12345;
+        for (let y = 0; y < height; ++y) {
+            for (let x = 0; x < width; ++x) {
+                const at = 4 * (y * width + x);
+                let colour;
+                if (kind === 'blocks') {
+                    const block = Math.min(16, Math.floor(y / 4) * 5 + Math.floor(x / 4));
+                    colour = [block * 15, 255 - block * 7, block % 2 ? 200 : block * 3];
+                } else {
+                    const u = x / width, v = y / height;
+                    colour = [
+                        0.5 + 0.3 * Math.sin(6.1 * u + 2.3 * v),
+                        0.5 + 0.35 * Math.sin(4.3 * v - 3.1 * u),
+                        0.5 + 0.4 * Math.cos(5.2 * u * v + 3.3 * v)
+                    ].map((shade) => {
+                        grain = (grain * 1664525 + 1013904223) >>> 0;
+                        return shade * 255 + (grain >>> 27) - 15.5;
+                    });
+                }
+                image.data.set([...colour, 255], at);
+            }
+        }
+        context.putImageData(image, 0, 0);
+        const bytes =
+            new Uint8Array(await (await canvas.convertToBlob({type, quality: 0.9})).arrayBuffer());
+        let text = '';
+        for (const byte of bytes) text += String.fromCharCode(byte);
+        return btoa(text);
+    }, kind, type);
+    return Buffer.from(encoded, 'base64');
+}
+
+// The strip's line once the file is read (the worker says that it is reading first).
+async function convertStatus(page, fileName) {
+    await page.waitForFunction((fileName) => {
+        const line = document.getElementById('convert-status').textContent;
+        return line.startsWith(fileName) && !line.endsWith('reading its palettes…');
+    }, {}, fileName);
+    return page.$eval('#convert-status', (line) => line.textContent);
+}
+
+test(
+    'a picture added in the strip makes one MAP file of its colours, as the converter does',
+    async (t) => {
+        if (!converter) return t.skip('KROMBIX_CONVERT does not name the converter');
+        const {page, errors, context} = await openFreshPage();
+        const cases = [
+            [
+                'Seventeen colours.png', 'blocks', 'image/png',
+                'made 1 MAP file: Seventeen_colours.map (17 colours: entries 17 to 255 are black).'
+            ],
+            [
+                'photo.png', 'photo', 'image/png',
+                'made 1 MAP file: photo.map (more than 256 colours: 256 made by median cut, ' +
+                    'ordered so that neighbours are alike).'
+            ],
+        ];
+        for (const [fileName, kind, type, said] of cases) {
+            const file = path.join(scratch, fileName);
+            writeFileSync(file, await pictureFile(page, kind, type));
+            await addFile(page, file);
+            assert.equal(await convertStatus(page, fileName), `${fileName}: ${said}`);
+            const name = said.match(/: (\S+\.map)/)[1];
+            const native = path.join(scratch, name);
+            runConverter([file, native]);
+            const bytes = await page.evaluate(
+                (name) => Array.from(window.Module.FS.readFile('/krombix/' + name)), name);
+            assert.deepEqual(Buffer.from(bytes), readFileSync(native), name);
+        }
+        // A JPEG: the browser's decoder may round otherwise than libjpeg-turbo's.
+        const jpeg = path.join(scratch, 'photo.jpg');
+        writeFileSync(jpeg, await pictureFile(page, 'photo', 'image/jpeg'));
+        await addFile(page, jpeg);
+        assert.match(
+            await convertStatus(page, 'photo.jpg'), /^photo\.jpg: made 1 MAP file: photo-2\.map/);
+        // What the browser cannot decode adds nothing.
+        const broken = path.join(scratch, 'broken.png');
+        writeFileSync(broken, 'not a picture');
+        await addFile(page, broken);
+        assert.equal(
+            await convertStatus(page, 'broken.png'),
+            'broken.png: the browser cannot read it as a picture; nothing was added.');
+        assert.ok(!(await web.listedFiles(page)).includes('broken.png'));
+        assert.deepEqual(errors, []);
+        await context.close();
+    });

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Other programs' palette files in the strip: one added to the folder becomes MAP files, one a
 // palette, under names that pload takes; every MAP file of the folder can be downloaded in each
-// format. The conversions are the formats library's, run in a worker beside the page
-// (palette_worker.js), so that the page goes on while a big file is read.
-import {kMostBytes, kMostPalettes} from './palette_limits.js';
+// format; a picture becomes one MAP file of its colours. The conversions are the formats
+// library's, run in a worker beside the page (palette_worker.js), so that the page goes on
+// while a big file is read; the browser decodes the pictures there.
+import {kMostBytes, kMostPalettes, kMostPictureBytes} from './palette_limits.js';
 
 const kReadable = /\.(gpl|ggr|ugr|xml|flame|flam3|act|pal|hex|txt|css|aco|ase)$/i;
+const kPicture = /\.(png|jpe?g|gif|webp|bmp|avif)$/i;
 const kDownloads =
     ['.gpl', '.ggr', '.ugr', '.act', '.pal', '.png', '.xml', '.hex', '.txt', '.css', '.aco', '.ase'];
 // An ending that plenty of files other than palettes have: one that does not read as a palette
@@ -114,8 +116,14 @@ const files = {
   // that is no Paint.NET palette among them, which goes in as it is.
   async convertIn(file, namesInFolder = []) {
     const fileName = file.name;
-    if (!kReadable.test(fileName)) return null;
-    if (file.size > kMostBytes) {
+    const picture = kPicture.test(fileName);
+    if (!picture && !kReadable.test(fileName)) return null;
+    if (picture && file.size > kMostPictureBytes) {
+      this.say(`${fileName}: ${megabytes(file.size)} is more than the ${
+          megabytes(kMostPictureBytes)} a picture may be; nothing was added.`);
+      return [];
+    }
+    if (!picture && file.size > kMostBytes) {
       this.say(`${fileName}: ${megabytes(file.size)} is more than the ${
           megabytes(kMostBytes)} a palette file may be (and one file makes at most ${
           count(kMostPalettes)} MAP files); nothing was added.`);
@@ -125,7 +133,7 @@ const files = {
     let read;
     try {
       read = await converter.ask(
-          'readIn', {fileName, file, names: namesInFolder, mostPalettes: kMostPalettes});
+          'readIn', {fileName, file, picture, names: namesInFolder, mostPalettes: kMostPalettes});
     } catch (error) {
       this.say(`${fileName}: ${error.message}; nothing was added.`);
       return [];

@@ -5,6 +5,8 @@
 // NUL-ended UTF-8. It imports nothing of the page's, so that what stops it from starting is
 // the formats module or this file.
 const kLongestBase = 32;
+// A picture's pixels go to the formats library this many bytes at a time.
+const kPictureChunk = 1 << 20;
 const formats = await startFormats();
 
 // Told apart for the page: a module that did not come, and one that came but does not parse or
@@ -74,13 +76,63 @@ function written(index, ending, name) {
   return formats.HEAPU8.slice(at, at + size);
 }
 
+// The picture's pixels as stored, as krombix-convert reads them: no colour profile or gamma
+// applied, alpha not multiplied in.
+async function picturePixels(file) {
+  const bitmap =
+      await createImageBitmap(file, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+  try {
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d', {willReadFrequently: true});
+    context.drawImage(bitmap, 0, 0);
+    return context.getImageData(0, 0, bitmap.width, bitmap.height);
+  } finally {
+    bitmap.close();
+  }
+}
+
+// Makes the picture the formats library's one palette; gives 1, or throws its reason.
+function readPicture(image) {
+  const rowBytes = image.width * 4;
+  const rowsAtOnce = Math.max(1, Math.floor(kPictureChunk / rowBytes));
+  if (formats._krombix_picture_start(image.width) < 0) {
+    throw new Error(textAt(formats._krombix_palette_message()));
+  }
+  const at = formats._malloc(rowsAtOnce * rowBytes);
+  try {
+    for (let y = 0; y < image.height; y += rowsAtOnce) {
+      const rows = Math.min(rowsAtOnce, image.height - y);
+      // Read after the allocations, which may have grown the memory.
+      formats.HEAPU8.set(image.data.subarray(y * rowBytes, (y + rows) * rowBytes), at);
+      formats._krombix_picture_rows(at, rows);
+    }
+  } finally {
+    formats._free(at);
+  }
+  const count = formats._krombix_picture_finish();
+  if (count < 0) throw new Error(textAt(formats._krombix_palette_message()));
+  return count;
+}
+
+// Another program's palette file, or a picture, read into the formats library's palettes;
+// gives how many, or throws the reason.
+async function readFile(fileName, file, picture) {
+  if (!picture) return readPalettes(fileName, new Uint8Array(await file.arrayBuffer()));
+  let image;
+  try {
+    image = await picturePixels(file);
+  } catch (error) {
+    throw new Error('the browser cannot read it as a picture');
+  }
+  return readPicture(image);
+}
+
 // The MAP files for the first palettes of a file (at most `mostPalettes`), under names that no
 // file of the folder has.
-async function readIn({fileName, file, names, mostPalettes}) {
-  const bytes = new Uint8Array(await file.arrayBuffer());
+async function readIn({fileName, file, picture, names, mostPalettes}) {
   let count;
   try {
-    count = readPalettes(fileName, bytes);
+    count = await readFile(fileName, file, picture);
   } catch (error) {
     return {refused: error.message};
   }
