@@ -13,8 +13,8 @@
 #include "formats/palette_formats.h"
 #include "formats/palette_names.h"
 #include "services/failure.h"
-#include "services/file_writer.h"
-#include "services/temporary_files.h"
+#include "services/path_separators.h"
+#include "services/whole_files.h"
 
 namespace krombix {
 
@@ -77,7 +77,7 @@ ConvertReply inputError(const std::string& file, const std::string& why) {
 // The name a palette goes by: its own, else its file's name without folder and ending.
 std::string nameOf(const std::string& name, const std::string& file) {
     if (!name.empty()) return name;
-    std::string base = file.substr(file.find_last_of('/') + 1);
+    std::string base = file.substr(file.find_last_of(kFolderSeparators) + 1);
     const std::size_t dot = base.find_last_of('.');
     if (dot != std::string::npos && dot > 0) base.resize(dot);
     return printableText(base);
@@ -106,20 +106,9 @@ std::optional<PaletteFormat> readableFormat(const std::string& file, std::string
 }
 
 // Writes all of `bytes` or nothing: the file it replaces stays as it was on any failure.
-std::optional<std::string> writeOutput(FileSystem& fileSystem, const std::string& path,
+std::optional<std::string> writeOutput(WholeFiles& files, const std::string& path,
                                        std::string_view bytes) {
-    try {
-        TemporaryCleanUp cleanUp;
-        auto writer = FileWriter::open(fileSystem, cleanUp, path);
-        writer->appendBytes(bytes);
-        const int failed = writer->commit();
-        if (failed != 0) {
-            writer->discard();
-            return std::string(failureMessage(failed));
-        }
-    } catch (const Failure& failure) {
-        return std::string(failureMessage(failure.number));
-    }
+    if (const int failed = files.save(path, bytes)) return std::string(failureMessage(failed));
     return std::nullopt;
 }
 
@@ -131,14 +120,14 @@ std::string notesOf(const std::vector<std::string>& notes, const std::string& fi
     return text;
 }
 
-ConvertReply listPalettes(FileSystem& fileSystem, const std::string& file) {
+ConvertReply listPalettes(WholeFiles& files, const std::string& file) {
     std::string why;
     const auto format = readableFormat(file, why);
     if (!format) return usageError(why);
     try {
         ConvertReply reply;
         visitNamedPalettes(
-            *format, readInputFile(fileSystem, file), file,
+            *format, readInputFile(files, file), file,
             [&](const PaletteInFile&, const std::string&, const std::string& listed) {
                 reply.standardOutput += listed + '\n';
             });
@@ -150,7 +139,7 @@ ConvertReply listPalettes(FileSystem& fileSystem, const std::string& file) {
     }
 }
 
-ConvertReply convert(FileSystem& fileSystem, const Request& request) {
+ConvertReply convert(WholeFiles& files, const Request& request) {
     const std::string& in = request.files[0];
     const std::string& out = request.files[1];
     std::string why;
@@ -162,7 +151,7 @@ ConvertReply convert(FileSystem& fileSystem, const Request& request) {
     std::optional<Palette> chosen;
     try {
         visitNamedPalettes(
-            *inFormat, readInputFile(fileSystem, in), in,
+            *inFormat, readInputFile(files, in), in,
             [&](const PaletteInFile& palette, const std::string& own, const std::string& listed) {
                 choice.consider(palette, own, listed);
             });
@@ -176,7 +165,7 @@ ConvertReply convert(FileSystem& fileSystem, const Request& request) {
     Palette palette = *chosen;
     // A format without names needs none, and loses none that the file did not hold.
     if (holdsName(*outFormat)) palette.name = nameOf(palette.name, in);
-    if (const auto failed = writeOutput(fileSystem, out, writePalette(*outFormat, palette))) {
+    if (const auto failed = writeOutput(files, out, writePalette(*outFormat, palette))) {
         return inputError(out, *failed);
     }
     return {{},
@@ -218,7 +207,7 @@ std::optional<Request> parseRequest(std::span<const char* const> arguments, std:
     return request;
 }
 
-ConvertReply answer(std::span<const char* const> arguments, FileSystem& fileSystem) {
+ConvertReply answer(std::span<const char* const> arguments, WholeFiles& files) {
     if (arguments.size() == 1 && std::string_view(arguments[0]) == "--help") {
         return {usage(), {}, kConvertedStatus};
     }
@@ -228,16 +217,16 @@ ConvertReply answer(std::span<const char* const> arguments, FileSystem& fileSyst
     std::string why;
     const auto request = parseRequest(arguments, why);
     if (!request) return usageError(why);
-    if (request->list) return listPalettes(fileSystem, request->files[0]);
-    return convert(fileSystem, *request);
+    if (request->list) return listPalettes(files, request->files[0]);
+    return convert(files, *request);
 }
 
 }  // namespace
 
-ConvertReply runConvert(std::span<const char* const> arguments, FileSystem& fileSystem) {
+ConvertReply runConvert(std::span<const char* const> arguments, WholeFiles& files) {
     // Whatever fails is one line and status 1, never an exception out of main.
     try {
-        return answer(arguments, fileSystem);
+        return answer(arguments, files);
     } catch (const std::bad_alloc&) {
         return {{}, messageLine("out of memory"), kBadInputStatus};
     } catch (const Failure& failure) {

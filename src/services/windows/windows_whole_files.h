@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include "services/whole_files.h"
+
+namespace krombix {
+
+// Whole files through Win32's own calls, names in UTF-16. A save writes a new file beside the
+// target, flushes it and moves it over the target in one step, so that the target is either
+// as it was or all new; where the folder takes no new file, the writable target is rewritten
+// in place.
+class WindowsWholeFiles : public WholeFiles {
+public:
+    WholeFile read(const std::string& path, std::size_t most) override;
+    [[nodiscard]] int save(const std::string& path, std::string_view bytes) override;
+};
+
+}  // namespace krombix
