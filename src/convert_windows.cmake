@@ -23,3 +23,7 @@ add_executable(krombix_convert_program convert_main_windows.cpp)
 set_target_properties(krombix_convert_program PROPERTIES OUTPUT_NAME krombix-convert)
 target_link_libraries(krombix_convert_program PRIVATE krombix_convert krombix_warnings)
 target_link_options(krombix_convert_program PRIVATE -static -municode)
+
+if(KROMBIX_BUILD_TESTS)
+    include(${PROJECT_SOURCE_DIR}/tests/windows/windows_tests.cmake)
+endif()
