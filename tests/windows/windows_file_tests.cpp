@@ -58,8 +58,8 @@ protected:
     }
     // The file open as another program might hold it, sharing only what `share` lets others do.
     static WindowsHandle hold(const fs::path& path, DWORD share) {
-        return WindowsHandle(CreateFileW(path.c_str(), GENERIC_READ, share, nullptr,
-                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return WindowsHandle(CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
     }
 
     WindowsWholeFiles files_;

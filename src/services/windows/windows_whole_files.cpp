@@ -72,7 +72,8 @@ bool setDeletedOnClose(HANDLE file, bool deleted) {
 // 0, or the failure number.
 int writeAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
-        const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kLargestTransfer));
+        const DWORD size =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kLargestTransfer));
         DWORD wrote = 0;
         if (!WriteFile(file, bytes.data(), size, &wrote, nullptr)) return transferFailureNow();
         // A write that takes nothing at all has found no room.
@@ -93,8 +94,8 @@ struct Target {
 std::optional<std::wstring> finalPath(HANDLE file) {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetFinalPathNameByHandleW(file, path.data(),
-                                                       static_cast<DWORD>(path.size()), 0);
+        const DWORD length =
+            GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), 0);
         if (length == 0) return std::nullopt;
         if (length < path.size()) {
             path.resize(length);
@@ -138,9 +139,9 @@ NewFile createNewFile(const Target& target) {
     const std::wstring folder = folderPrefix(target.path);
     for (int attempt = 0; attempt < kNewFileAttempts; ++attempt) {
         made.path = temporaryName(folder);
-        made.file = WindowsHandle(CreateFileW(made.path.c_str(), GENERIC_WRITE | DELETE,
-                                              FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                              target.attributes, nullptr));
+        made.file =
+            WindowsHandle(CreateFileW(made.path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                                      nullptr, CREATE_NEW, target.attributes, nullptr));
         if (made.file) {
             setDeletedOnClose(made.file.get(), true);
             return made;
