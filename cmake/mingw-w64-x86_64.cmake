@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # 64-bit Windows programs from Debian's MinGW-w64 cross compiler (g++-mingw-w64-x86-64-posix).
-# The posix-threads variant, whose C++ runtime has <thread> and <mutex>.
+# The posix-threads variant, whose C++ runtime has the <mutex> that GoogleTest needs; it links
+# in winpthreads.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
