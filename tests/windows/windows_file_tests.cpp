@@ -27,6 +27,11 @@ std::string utf8(const fs::path& path) {
     return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 
+bool runsUnderWine() {
+    const HMODULE system = GetModuleHandleW(L"ntdll.dll");
+    return system != nullptr && GetProcAddress(system, "wine_get_version") != nullptr;
+}
+
 class WindowsFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,6 +80,28 @@ TEST_F(WindowsFiles, ASaveReplacesTheFileWholeUnderItsUnicodeNameAndLeavesNothin
     EXPECT_EQ(files_.save(utf8(fresh), "made"), 0);
     EXPECT_EQ(read(fresh), "made");
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"caf\u00e9 \u00fc\u20ac.gpl", L"old.map"}));
+}
+
+TEST_F(WindowsFiles, ALinkedFileIsSavedUnderEachOfItsNames) {
+    const fs::path target = file(L"real.map");
+    write(target, "the old palette");
+    ASSERT_TRUE(CreateHardLinkW(file(L"other.map").c_str(), target.c_str(), nullptr));
+    EXPECT_EQ(files_.save(utf8(target), "new"), 0);
+    EXPECT_EQ(read(file(L"other.map")), "new");
+}
+
+TEST_F(WindowsFiles, ASymbolicLinkIsFollowedToTheFileItNames) {
+    const fs::path target = file(L"real.map");
+    write(target, "the old palette");
+    fs::create_directory(file(L"sub"));
+    if (runsUnderWine()) GTEST_SKIP() << "wine gives a file's final path without its links";
+    if (!CreateSymbolicLinkW(file(L"sub\\link.map").c_str(), L"..\\real.map", 0)) {
+        GTEST_SKIP() << "no symbolic links here (Windows error " << GetLastError() << ")";
+    }
+    EXPECT_EQ(files_.save(utf8(file(L"sub\\link.map")), "newer"), 0);
+    EXPECT_EQ(read(target), "newer");
+    EXPECT_TRUE(fs::is_symlink(file(L"sub\\link.map")));
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"real.map", L"sub"}));
 }
 
 TEST_F(WindowsFiles, AFileThatCannotBeReplacedKeepsItsBytesAndNoNewFileIsLeft) {

@@ -84,11 +84,12 @@ int writeAll(HANDLE file, std::string_view bytes) {
 }
 
 // The file that a save replaces, open for writing, so that the system says whether it may be
-// written; a symbolic link is followed to the file it names.
+// written.
 struct Target {
     std::wstring path;
     WindowsHandle file;  // none when the file is still to be made
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    bool hasOtherNames = false;  // hard links, which a new file would leave with the old text
 };
 
 std::optional<std::wstring> finalPath(HANDLE file) {
@@ -105,6 +106,11 @@ std::optional<std::wstring> finalPath(HANDLE file) {
     }
 }
 
+DWORD keptAttributes(DWORD attributes) {
+    const DWORD kept = attributes & kKeptAttributes;
+    return kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
+}
+
 // 0 with the target found, or the failure number.
 int findTarget(const std::wstring& path, Target& target) {
     target.path = path;
@@ -118,12 +124,13 @@ int findTarget(const std::wstring& path, Target& target) {
                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!target.file) return openingFailureNow();
     if (GetFileType(target.file.get()) != FILE_TYPE_DISK) return error::kDeviceUnavailable;
-    target.attributes = (attributes & kKeptAttributes) | FILE_ATTRIBUTE_NORMAL;
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        const auto named = finalPath(target.file.get());
-        if (!named) return openingFailureNow();
-        target.path = *named;
-    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(target.file.get(), &info)) return openingFailureNow();
+    target.attributes = keptAttributes(info.dwFileAttributes);
+    target.hasOtherNames = info.nNumberOfLinks > 1;
+    // A symbolic link is followed to the file it names; where the system cannot say which file
+    // that is, the name given is the one replaced.
+    if (const auto named = finalPath(target.file.get())) target.path = *named;
     return 0;
 }
 
@@ -215,6 +222,7 @@ int WindowsWholeFiles::save(const std::string& path, std::string_view bytes) {
     if (!name) return error::kBadFileName;
     Target target;
     if (const int failed = findTarget(*name, target)) return failed;
+    if (target.hasOtherNames) return writeInPlace(target.file.get(), bytes);
     NewFile made = createNewFile(target);
     if (made.file) return replaceWithNewFile(target, made, bytes);
     if (target.file && isRefusal(made.windowsError)) return writeInPlace(target.file.get(), bytes);
