@@ -89,11 +89,20 @@ if ! cmp -s "$work/linux.transcript" "$work/windows.seen"; then
     diff "$work/linux.transcript" "$work/windows.seen" | head -20 >&2
     failed=1
 fi
-if ! diff -rq "$work/linux" "$work/windows" >&2; then
-    echo "FAILED: the Windows converter's files differ from the Linux converter's" >&2
+differing=$(diff -rq "$work/linux" "$work/windows" || true)
+if [ -n "$differing" ]; then
+    echo "FAILED: $(wc -l <<<"$differing") of the Windows converter's files differ" \
+        "from the Linux converter's:" >&2
+    head -10 <<<"$differing" >&2
     failed=1
 fi
-echo "$(ls "$work/windows" | wc -l) output files compared"
+converted=$(grep -c '^status 0$' "$work/linux.transcript" || true)
+written=$(find "$work/windows" -type f | wc -l)
+if [ "$converted" -ne "$count" ] || [ "$written" -ne "$count" ]; then
+    echo "FAILED: of $count conversions $converted succeeded and $written files were written" >&2
+    failed=1
+fi
+echo "$written output files compared"
 
 # The program itself: names in Windows's own form and outside code page 437, and a failed
 # conversion, which leaves the old output.
