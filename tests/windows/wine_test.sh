@@ -19,9 +19,13 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null || skip "no MinGW-w64 cross c
 command -v wine >/dev/null || skip "no wine"
 
 started=$SECONDS
-(cd "$source_folder" && cmake --preset windows >/dev/null &&
-    cmake --build --preset windows --parallel 4 >/dev/null) ||
-    { echo "FAILED: the windows preset does not build" >&2; exit 1; }
+mkdir -p "$work"
+if ! (cd "$source_folder" && cmake --preset windows &&
+    cmake --build --preset windows --parallel 4) >"$work/windows-build.log" 2>&1; then
+    tail -20 "$work/windows-build.log" >&2
+    echo "FAILED: the windows preset does not build (all of it in $work/windows-build.log)" >&2
+    exit 1
+fi
 windows_build=$source_folder/build/windows/src
 echo "windows build: $((SECONDS - started)) s"
 
@@ -38,8 +42,8 @@ started=$SECONDS
 run_wine "$windows_build/windows_file_tests.exe" --gtest_brief=1
 echo "windows tests under wine: $((SECONDS - started)) s"
 
-rm -rf "$work"
-mkdir -p "$work/linux" "$work/windows"
+rm -rf "$work/linux" "$work/windows" "$work/program"
+mkdir -p "$work/linux" "$work/windows" "$work/program"
 
 # Each palette of each real file: a file's one palette to every format, the palettes of a file of
 # many each to one format in turn, so that the collection of 701 is parsed 701 times, not 5608.
@@ -107,23 +111,24 @@ echo "$written output files compared"
 # The program itself: names in Windows's own form and outside code page 437, and a failed
 # conversion, which leaves the old output.
 exe=$windows_build/krombix-convert.exe
+own=$work/program
 gradient=$source_folder/../shared/formats/bwmany.ggr
 [ -f "$gradient" ] || gradient=/usr/share/gimp/2.0/gradients/Abstract_1.ggr
 windows_name() { printf 'Z:%s' "${1//\//\\}"; }
-printf 'the old palette' >"$work/old.map"
-printf '1 2 3\n' >"$work/short.map"
+printf 'the old palette' >"$own/old.map"
+printf '1 2 3\n' >"$own/short.map"
 started=$SECONDS
-run_wine "$exe" "$(windows_name "$gradient")" "$(windows_name "$work/gradient €ü.gpl")" \
+run_wine "$exe" "$(windows_name "$gradient")" "$(windows_name "$own/gradient €ü.gpl")" \
     2>/dev/null || failed=1
-"$linux_converter" "$gradient" "$work/linux.gpl" 2>/dev/null
-cmp "$work/gradient €ü.gpl" "$work/linux.gpl" >&2 || failed=1
+"$linux_converter" "$gradient" "$own/linux.gpl" 2>/dev/null
+cmp "$own/gradient €ü.gpl" "$own/linux.gpl" >&2 || failed=1
 status=0
-run_wine "$exe" "$work/short.map" "$work/old.map" 2>"$work/error.txt" || status=$?
-expected="krombix-convert: $work/short.map: the file ends after 1 lines: a MAP file has 256"
-if [ "$status" -ne 1 ] || [ "$(cat "$work/error.txt")" != "$expected" ] ||
-    [ "$(cat "$work/old.map")" != "the old palette" ]; then
-    echo "FAILED: a failed conversion gave status $status, said '$(cat "$work/error.txt")'" \
-        "or changed the old output" >&2
+run_wine "$exe" "$own/short.map" "$own/old.map" 2>"$own/error.txt" || status=$?
+said=$(cat "$own/error.txt")
+if [ "$status" -ne 1 ] ||
+    [ "$said" != "krombix-convert: $own/short.map: the file ends after 1 lines: a MAP file has 256" ] ||
+    [ "$(cat "$own/old.map")" != "the old palette" ]; then
+    echo "FAILED: a failed conversion gave status $status, said '$said' or changed the old output" >&2
     failed=1
 fi
 echo "the program under wine: $((SECONDS - started)) s"
