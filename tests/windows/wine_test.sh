@@ -47,7 +47,10 @@ mkdir -p "$work/linux" "$work/windows" "$work/program"
 
 # Each palette of each real file: a file's one palette to every format, the palettes of a file of
 # many each to one format in turn, so that the collection of 701 is parsed 701 times, not 5608.
-formats=(map gpl ggr ugr xml act pal png)
+# The endings written, as the converter's usage lists them (the first of a line's).
+mapfile -t formats < <("$linux_converter" --help | grep -iv 'read only' |
+    sed -n 's/^  \.\([a-z0-9]*\).*/\1/p')
+[ "${#formats[@]}" -gt 1 ] || { echo "FAILED: no formats in krombix-convert --help" >&2; exit 1; }
 list=$work/conversions.list
 : >"$list"
 count=0
