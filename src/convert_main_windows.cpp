@@ -17,12 +17,6 @@ int wmain(int argc, wchar_t** argv) {
     for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
     krombix::WindowsWholeFiles files;
     const krombix::ConvertReply reply = krombix::runConvert(pointers, files);
-    const bool answered =
-        krombix::writeStandard(krombix::StandardStream::output, reply.standardOutput);
-    krombix::writeStandard(krombix::StandardStream::error, reply.standardError);
-    // An answer that did not reach its reader is no success.
-    if (!answered && reply.exitStatus == krombix::kConvertedStatus) {
-        return krombix::kBadInputStatus;
-    }
-    return reply.exitStatus;
+    return krombix::answer(krombix::kConvertProgram, reply.standardOutput, reply.standardError,
+                           reply.exitStatus);
 }

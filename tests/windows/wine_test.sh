@@ -111,8 +111,8 @@ if [ "$converted" -ne "$count" ] || [ "$written" -ne "$count" ]; then
 fi
 echo "$written output files compared"
 
-# The program itself: names in Windows's own form and outside code page 437, and a failed
-# conversion, which leaves the old output.
+# The program itself: names in Windows's own form and outside code page 437, a failed
+# conversion, which leaves the old output, and a full standard output.
 exe=$windows_build/krombix-convert.exe
 own=$work/program
 gradient=$source_folder/../shared/formats/bwmany.ggr
@@ -132,6 +132,14 @@ if [ "$status" -ne 1 ] ||
     [ "$said" != "krombix-convert: $own/short.map: the file ends after 1 lines: a MAP file has 256" ] ||
     [ "$(cat "$own/old.map")" != "the old palette" ]; then
     echo "FAILED: a failed conversion gave status $status, said '$said' or changed the old output" >&2
+    failed=1
+fi
+# An answer that standard output cannot take is no success, and says so as on Linux.
+status=0
+run_wine "$exe" --help >/dev/full 2>"$own/error.txt" || status=$?
+said=$(cat "$own/error.txt")
+if [ "$status" -ne 1 ] || [ "$said" != "krombix-convert: standard output: Disk full" ]; then
+    echo "FAILED: --help on a full standard output gave status $status and said '$said'" >&2
     failed=1
 fi
 echo "the program under wine: $((SECONDS - started)) s"
