@@ -162,15 +162,39 @@ NewFile createNewFile(const Target& target) {
     return made;
 }
 
-// The whole text from the start, then cut to its length and flushed: a failure before the
-// write leaves the target as it was; one part-way through it cannot be undone.
-int writeInPlace(HANDLE target, std::string_view bytes) {
+// The whole text from the start, then cut to its length and flushed.
+int overwrite(HANDLE target, std::string_view bytes) {
     if (!SetFilePointerEx(target, LARGE_INTEGER{}, nullptr, FILE_BEGIN)) {
         return transferFailureNow();
     }
     if (const int failed = writeAll(target, bytes)) return failed;
     if (!SetEndOfFile(target) || !FlushFileBuffers(target)) return transferFailureNow();
     return 0;
+}
+
+// The target's bytes as they are, so that a rewrite that fails part-way can put them back.
+std::optional<std::string> oldBytes(const std::wstring& path) {
+    const WindowsHandle file(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) return std::nullopt;
+        if (got == 0) return bytes;
+        bytes.append(buffer, got);
+    }
+}
+
+// The target itself rewritten, its old bytes held first and put back after any failure; a
+// target that cannot be read is refused rather than rewritten without them.
+int writeInPlace(const Target& target, std::string_view bytes) {
+    const auto old = oldBytes(target.path);
+    if (!old) return openingFailureNow();
+    const int failed = overwrite(target.file.get(), bytes);
+    if (failed != 0) overwrite(target.file.get(), *old);
+    return failed;
 }
 
 // The new file, whole and on disk, takes the target's place in one step.
@@ -222,10 +246,10 @@ int WindowsWholeFiles::save(const std::string& path, std::string_view bytes) {
     if (!name) return error::kBadFileName;
     Target target;
     if (const int failed = findTarget(*name, target)) return failed;
-    if (target.hasOtherNames) return writeInPlace(target.file.get(), bytes);
+    if (target.hasOtherNames) return writeInPlace(target, bytes);
     NewFile made = createNewFile(target);
     if (made.file) return replaceWithNewFile(target, made, bytes);
-    if (target.file && isRefusal(made.windowsError)) return writeInPlace(target.file.get(), bytes);
+    if (target.file && isRefusal(made.windowsError)) return writeInPlace(target, bytes);
     return openingFailure(systemErrorOfWindowsError(made.windowsError), FileAccess::writing);
 }
 

@@ -9,7 +9,8 @@ namespace krombix {
 // target, flushes it and moves it over the target in one step, so that the target is either
 // as it was or all new; a symbolic link is followed to the file it names. Where the folder
 // takes no new file, or the target has other names (hard links) that a new file would leave
-// with the old text, the writable target is rewritten in place.
+// with the old text, the writable target is rewritten in place, its old bytes put back after
+// a failure.
 class WindowsWholeFiles : public WholeFiles {
 public:
     WholeFile read(const std::string& path, std::size_t most) override;
