@@ -17,8 +17,8 @@
 
 #include "convert/convert_command.h"
 #include "convert/input_file.h"
-#include "convert/output_file.h"
 #include "services/file_system.h"
+#include "services/posix_whole_files.h"
 #include "services/temporary_files.h"
 
 namespace krombix::bench {
@@ -94,9 +94,9 @@ void BM_EachFlamePalette(benchmark::State& state) {
         start = std::chrono::steady_clock::now();
         const std::string bytes = readInputFile(fileSystem, kFlamePalettes);
         benchmark::DoNotOptimize(bytes.data());
-        TemporaryCleanUp cleanUp;
+        PosixWholeFiles files(fileSystem);
         for (const MadeFile& file : made) {
-            if (writeOutputFile(fileSystem, cleanUp, floor + "/" + file.name, file.bytes))
+            if (files.save(floor + "/" + file.name, file.bytes) != 0)
                 throw std::runtime_error("cannot write " + file.name);
         }
         floors.push_back(seconds(start));

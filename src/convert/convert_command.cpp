@@ -10,13 +10,13 @@
 
 #include "convert/input_file.h"
 #include "convert/map_folder.h"
-#include "convert/output_file.h"
 #include "convert/palette_choice.h"
 #include "convert/picture_file.h"
 #include "formats/palette_formats.h"
 #include "formats/palette_names.h"
 #include "services/failure.h"
-#include "services/temporary_files.h"
+#include "services/path_separators.h"
+#include "services/whole_files.h"
 
 namespace krombix {
 
@@ -101,7 +101,7 @@ ConvertReply inputError(const std::string& file, const std::string& why) {
 // The name a palette goes by: its own, else its file's name without folder and ending.
 std::string nameOf(const std::string& name, const std::string& file) {
     if (!name.empty()) return name;
-    std::string base = file.substr(file.find_last_of('/') + 1);
+    std::string base = file.substr(file.find_last_of(kFolderSeparators) + 1);
     const std::size_t dot = base.find_last_of('.');
     if (dot != std::string::npos && dot > 0) base.resize(dot);
     return printableText(base);
@@ -125,9 +125,9 @@ bool isReadable(const std::string& file, std::string& why) {
 // Reads the file, which isReadable took, and hands each palette on (a picture's one) with its
 // name and the name it is listed under.
 template <typename Take>
-void visitNamedPalettes(FileSystem& fileSystem, const std::string& file, Take take) {
+void visitNamedPalettes(WholeFiles& files, const std::string& file, Take take) {
     if (isPictureName(file)) refuseUnreadPictureType(file);
-    const std::string bytes = readInputFile(fileSystem, file);
+    const std::string bytes = readInputFile(files, file);
     PaletteNamer namer;
     const auto visit = [&](const PaletteInFile& palette) {
         const std::string own = nameOf(palette.name(), file);
@@ -148,14 +148,13 @@ std::string notesOf(const std::vector<std::string>& notes, const std::string& fi
     return text;
 }
 
-ConvertReply listPalettes(FileSystem& fileSystem, const std::string& file) {
+ConvertReply listPalettes(WholeFiles& files, const std::string& file) {
     std::string why;
     if (!isReadable(file, why)) return usageError(why);
     try {
         ConvertReply reply;
         visitNamedPalettes(
-            fileSystem, file,
-            [&](const PaletteInFile&, const std::string&, const std::string& listed) {
+            files, file, [&](const PaletteInFile&, const std::string&, const std::string& listed) {
                 reply.standardOutput += listed + '\n';
             });
         return reply;
@@ -166,7 +165,7 @@ ConvertReply listPalettes(FileSystem& fileSystem, const std::string& file) {
     }
 }
 
-ConvertReply convert(FileSystem& fileSystem, const Request& request) {
+ConvertReply convert(WholeFiles& files, const Request& request) {
     const std::string& in = request.files[0];
     const std::string& out = request.files[1];
     std::string why;
@@ -177,7 +176,7 @@ ConvertReply convert(FileSystem& fileSystem, const Request& request) {
     std::optional<Palette> chosen;
     try {
         visitNamedPalettes(
-            fileSystem, in,
+            files, in,
             [&](const PaletteInFile& palette, const std::string& own, const std::string& listed) {
                 choice.consider(palette, own, listed);
             });
@@ -191,10 +190,8 @@ ConvertReply convert(FileSystem& fileSystem, const Request& request) {
     Palette palette = *chosen;
     // A format without names needs none, and loses none that the file did not hold.
     if (holdsName(*outFormat)) palette.name = nameOf(palette.name, in);
-    TemporaryCleanUp cleanUp;
-    if (const auto failed =
-            writeOutputFile(fileSystem, cleanUp, out, writePalette(*outFormat, palette))) {
-        return inputError(out, *failed);
+    if (const int failed = files.save(out, writePalette(*outFormat, palette))) {
+        return inputError(out, std::string(failureMessage(failed)));
     }
     return {{},
             notesOf(chosen->notes, in) + notesOf(writingNotes(*outFormat, palette), out),
@@ -208,17 +205,17 @@ struct StopWriting {
 
 // The input read once, each palette written as it comes, under a name of its own made from the
 // name it is listed under.
-ConvertReply writeEach(FileSystem& fileSystem, const Request& request) {
+ConvertReply writeEach(WholeFiles& files, const Request& request) {
     const std::string& in = request.files[0];
     const std::string& folder = request.files[1];
     std::string why;
     if (!isReadable(in, why)) return usageError(why);
-    MapFolder target(fileSystem, folder);
+    MapFolder target(files, folder);
     if (const auto& failed = target.listingFailure()) return inputError(folder, *failed);
     ConvertReply reply;
     try {
         visitNamedPalettes(
-            fileSystem, in,
+            files, in,
             [&](const PaletteInFile& found, const std::string& own, const std::string& listed) {
                 Palette palette = found.palette();
                 palette.name = own;
@@ -283,7 +280,7 @@ std::optional<Request> parseRequest(std::span<const char* const> arguments, std:
     return request;
 }
 
-ConvertReply answer(std::span<const char* const> arguments, FileSystem& fileSystem) {
+ConvertReply answer(std::span<const char* const> arguments, WholeFiles& files) {
     if (arguments.size() == 1 && std::string_view(arguments[0]) == "--help") {
         return {usage(), {}, kConvertedStatus};
     }
@@ -293,17 +290,17 @@ ConvertReply answer(std::span<const char* const> arguments, FileSystem& fileSyst
     std::string why;
     const auto request = parseRequest(arguments, why);
     if (!request) return usageError(why);
-    if (request->list) return listPalettes(fileSystem, request->files[0]);
-    if (request->each) return writeEach(fileSystem, *request);
-    return convert(fileSystem, *request);
+    if (request->list) return listPalettes(files, request->files[0]);
+    if (request->each) return writeEach(files, *request);
+    return convert(files, *request);
 }
 
 }  // namespace
 
-ConvertReply runConvert(std::span<const char* const> arguments, FileSystem& fileSystem) {
+ConvertReply runConvert(std::span<const char* const> arguments, WholeFiles& files) {
     // Whatever fails is one line and status 1, never an exception out of main.
     try {
-        return answer(arguments, fileSystem);
+        return answer(arguments, files);
     } catch (const std::bad_alloc&) {
         return {{}, messageLine("out of memory"), kBadInputStatus};
     } catch (const Failure& failure) {

@@ -1,40 +1,23 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "convert/map_folder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
-#include "convert/output_file.h"
 #include "formats/palette_formats.h"
-#include "services/file_system.h"
+#include "services/failure.h"
+#include "services/whole_files.h"
 
 namespace krombix {
 
-namespace {
-
-// The names in the folder, or the reason it cannot be listed.
-std::optional<std::string> listNames(FileSystem& fileSystem, const std::string& folder,
-                                     std::vector<std::string>& names) {
-    const int fd = fileSystem.open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) return std::string(std::strerror(errno));
-    const int listed = fileSystem.listFolder(fd, names);
-    const int systemError = errno;
-    fileSystem.close(fd);
-    if (listed != 0) return std::string(std::strerror(systemError));
-    return std::nullopt;
-}
-
-}  // namespace
-
-MapFolder::MapFolder(FileSystem& fileSystem, std::string folder)
-    : fileSystem_(fileSystem), folder_(std::move(folder)) {
+MapFolder::MapFolder(WholeFiles& files, std::string folder)
+    : files_(files), folder_(std::move(folder)) {
     std::vector<std::string> existing;
-    listingFailure_ = listNames(fileSystem_, folder_, existing);
-    if (!listingFailure_) names_.emplace(existing);
+    std::string why;
+    if (files_.listFolder(folder_, existing, why) != 0) {
+        listingFailure_ = why;
+    } else {
+        names_.emplace(existing);
+    }
     if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
 }
 
@@ -44,9 +27,8 @@ std::optional<std::string> MapFolder::freePath(const std::string& title) {
         const auto name = names_->nameFor(title);
         if (!name) return std::nullopt;
         const std::string path = folder_ + *name;
-        struct stat info {};
         // Any other failure to look is the writing's to report.
-        if (fileSystem_.lstat(path, info) != 0) return path;
+        if (!files_.exists(path)) return path;
     }
 }
 
@@ -54,8 +36,10 @@ MapFolder::Written MapFolder::write(const Palette& palette, const std::string& t
     if (listingFailure_) return {folder_, listingFailure_};
     const auto path = freePath(title);
     if (!path) return {folder_, "no name of 12 characters is left for '" + title + "'"};
-    return {*path, writeOutputFile(fileSystem_, cleanUp_, *path,
-                                   writePalette(PaletteFormat::map, palette))};
+    if (const int failed = files_.save(*path, writePalette(PaletteFormat::map, palette))) {
+        return {*path, std::string(failureMessage(failed))};
+    }
+    return {*path, std::nullopt};
 }
 
 }  // namespace krombix

@@ -6,11 +6,10 @@
 
 #include "formats/colour_table.h"
 #include "formats/map_file_names.h"
-#include "services/temporary_files.h"
 
 namespace krombix {
 
-class FileSystem;
+class WholeFiles;
 
 // A folder that palettes are written into as MAP files, one at a time, each named from a title
 // as MapFileNames makes names: never over a file that the folder has. Each file is saved as any
@@ -18,7 +17,7 @@ class FileSystem;
 class MapFolder {
 public:
     // Lists the folder's names; see listingFailure().
-    MapFolder(FileSystem& fileSystem, std::string folder);
+    MapFolder(WholeFiles& files, std::string folder);
 
     // Why the folder could not be listed; nothing can be written into it then.
     const std::optional<std::string>& listingFailure() const { return listingFailure_; }
@@ -32,11 +31,10 @@ public:
 private:
     std::optional<std::string> freePath(const std::string& title);
 
-    FileSystem& fileSystem_;
+    WholeFiles& files_;
     std::string folder_;
     std::optional<std::string> listingFailure_;
     std::optional<MapFileNames> names_;
-    TemporaryCleanUp cleanUp_;
 };
 
 }  // namespace krombix

@@ -1,13 +1,25 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+// Windows keeps neither owner numbers nor process limits; the calls that take them are never
+// made there.
+struct rlimit;
+namespace krombix {
+using uid_t = unsigned;
+using gid_t = unsigned;
+}  // namespace krombix
+#endif
 
 namespace krombix {
 

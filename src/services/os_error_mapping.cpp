@@ -35,7 +35,9 @@ int openingFailure(int systemError, FileAccess access) {
         case EMFILE:
         case ENFILE:
         case ENOSPC:
+#ifdef EDQUOT
         case EDQUOT:
+#endif
         default:
             return reading ? error::kFileNotFound : error::kTooManyFiles;
     }
@@ -44,7 +46,9 @@ int openingFailure(int systemError, FileAccess access) {
 int transferFailure(int systemError) {
     switch (systemError) {
         case ENOSPC:
+#ifdef EDQUOT  // Windows's C library has no quota error
         case EDQUOT:
+#endif
         case EFBIG:
             return error::kDiskFull;
         case EACCES:
