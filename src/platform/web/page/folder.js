@@ -24,534 +24,540 @@ for (let n = 2; n < 100; ++n) kUnsavedNames.push(`${n < 10 ? 'unsaved' : 'unsave
 
 // One folder per copy of the page: its path is part of the names.
 function folderName() {
-  const where = location.pathname.replace(/[^/]*$/, '');
-  return 'krombix ' + where;
+    const where = location.pathname.replace(/[^/]*$/, '');
+    return 'krombix ' + where;
 }
 
 function why(outcome) {
-  return outcome === kNoRoom ? 'the browser\'s storage for this page is full'
-                             : 'the browser\'s storage cannot be used';
+    return outcome === kNoRoom ? 'the browser\'s storage for this page is full' :
+                                 'the browser\'s storage cannot be used';
 }
 
 class Folder {
-  constructor() {
-    this.store = new FolderStore(folderName());
-    this.Module = null;
-    this.FS = null;
-    this.names = [];  // sorted, as listed
-    this.items = new Map();
-    this.programWriting = false;
-    this.changing = 0;  // the strip's own changes under way
-    this.waiters = [];
-    this.persistenceAsked = false;
-    // Files removed that Undo can still bring back: name -> {bytes, line, timer}.
-    this.removed = new Map();
-    this.undoMs = kUndoMs;  // a test may shorten it
-    this.store.onLost = () => this.takeLoss();
-    this.takingLoss = null;
-    this.channel = typeof BroadcastChannel === 'function'
-        ? new BroadcastChannel(folderName()) : null;
-    this.opened = new Promise((resolve) => (this.markOpened = resolve));
-    // The records are read while the program is still being fetched and compiled, so that the
-    // first frame does not wait for the storage; what other tabs change meanwhile is noted and
-    // read again once the folder is open.
-    this.stored = this.store.all();
-    this.changedMeanwhile = new Set();
-    if (this.channel) this.channel.onmessage = (event) => this.changedMeanwhile.add(event.data.name);
-  }
+    constructor() {
+        this.store = new FolderStore(folderName());
+        this.Module = null;
+        this.FS = null;
+        this.names = [];  // sorted, as listed
+        this.items = new Map();
+        this.programWriting = false;
+        this.changing = 0;  // the strip's own changes under way
+        this.waiters = [];
+        this.persistenceAsked = false;
+        // Files removed that Undo can still bring back: name -> {bytes, line, timer}.
+        this.removed = new Map();
+        this.undoMs = kUndoMs;  // a test may shorten it
+        this.store.onLost = () => this.takeLoss();
+        this.takingLoss = null;
+        this.channel =
+            typeof BroadcastChannel === 'function' ? new BroadcastChannel(folderName()) : null;
+        this.opened = new Promise((resolve) => (this.markOpened = resolve));
+        // The records are read while the program is still being fetched and compiled, so that the
+        // first frame does not wait for the storage; what other tabs change meanwhile is noted and
+        // read again once the folder is open.
+        this.stored = this.store.all();
+        this.changedMeanwhile = new Set();
+        if (this.channel)
+            this.channel.onmessage = (event) => this.changedMeanwhile.add(event.data.name);
+    }
 
-  // Before the program starts: the folder made, holding what the store keeps.
-  async open(Module) {
-    this.Module = Module;
-    const FS = (this.FS = Module.FS);
-    FS.mkdir(kPath);
-    FS.chdir(kPath);
-    try {
-      const files = await this.stored;
-      this.stored = null;
-      if (files === null) {
-        this.say('The browser\'s storage cannot be opened: nothing can be kept in the folder now.');
-      } else {
+    // Before the program starts: the folder made, holding what the store keeps.
+    async open(Module) {
+        this.Module = Module;
+        const FS = (this.FS = Module.FS);
+        FS.mkdir(kPath);
+        FS.chdir(kPath);
+        try {
+            const files = await this.stored;
+            this.stored = null;
+            if (files === null) {
+                this.say(
+                    'The browser\'s storage cannot be opened: nothing can be kept in the folder now.');
+            } else {
+                for (const [name, bytes] of files) this.copy(name, bytes);
+            }
+            if (this.channel) this.channel.onmessage = (event) => this.refresh(event.data.name);
+            for (const name of this.changedMeanwhile) this.refresh(name);
+            this.changedMeanwhile = null;
+            this.watchFiles();
+            this.showPersistence();
+        } finally {
+            this.markOpened();
+        }
+    }
+
+    // Once the program's runtime is up, so that names can be made loadable: the files of the
+    // earlier builds' folder come in, those that can, and the strip says which could not.
+    async runtimeReady() {
+        await this.opened;
+        if (await this.store.earlierFolderMoved()) return;
+        const records = await readEarlierFolder();
+        if (!records) return;
+        const taken = new Map();
+        const skipped = [];
+        for (const [path, entry] of records) {
+            const file = earlierFile(path, entry);
+            if (!file) continue;
+            if (!file.bytes) {
+                skipped.push(`${file.name}: ${file.skipped}`);
+                continue;
+            }
+            const name = this.loadableName(file.name.normalize('NFC'));
+            if (taken.has(name)) {
+                skipped.push(`${file.name}: another file comes in as ${name}`);
+            } else {
+                taken.set(name, file.bytes);
+            }
+        }
+        this.changing += 1;
+        let clashes;
+        try {
+            clashes = await this.store.takeEarlierFiles([...taken]);
+        } finally {
+            this.changing -= 1;
+            this.settle();
+        }
+        if (clashes === null) {
+            this.say(
+                'The files of the earlier folder could not be moved in; the next visit tries again.');
+            return;
+        }
+        for (const name of clashes) taken.delete(name);
+        for (const [name, bytes] of taken) {
+            this.copy(name, bytes);
+            this.tell(name);
+        }
+        for (const name of clashes) skipped.push(`${name}: the folder has a newer ${name}`);
+        for (const line of skipped) this.say(`Not moved in from the earlier folder: ${line}.`);
+    }
+
+    // What the program's folder (page_folder.cpp) asks. Each answer is kKept, kNoRoom or
+    // kUnavailable.
+    async keep(name, bytes) {
+        this.askToKeepFiles();
+        const outcome = await this.change(() => this.store.put(name, bytes));
+        if (outcome === kKept) {
+            // Listed once the program has renamed its new file into place, which it does as soon as
+            // it hears that the file is kept.
+            setTimeout(() => this.list(name), 0);
+            this.tell(name);
+        } else {
+            this.say(`${name} could not be saved: ${why(outcome)}.`);
+        }
+        return outcome;
+    }
+
+    async forget(name) {
+        const outcome = await this.change(() => this.store.remove(name));
+        if (outcome === kKept) {
+            this.unlist(name);
+            this.tell(name);
+        }
+        return outcome;
+    }
+
+    // Another tab may have changed the file: the copy here becomes what the store holds.
+    async refresh(name) {
+        const bytes = await this.store.get(name);
+        if (bytes === null) return;
+        if (bytes === undefined || !isFileName(name)) {
+            this.drop(name);
+        } else {
+            this.copy(name, bytes);
+        }
+    }
+
+    writing(underWay) {
+        this.programWriting = underWay;
+        this.settle();
+    }
+
+    // Whether leaving now would lose a change that is not kept yet.
+    keeping() { return this.programWriting || this.changing > 0; }
+
+    // Resolves once nothing is being kept.
+    settled() {
+        if (!this.keeping()) return Promise.resolve();
+        return new Promise((resolve) => this.waiters.push(resolve));
+    }
+
+    settle() {
+        if (this.keeping()) return;
+        for (const resolve of this.waiters.splice(0)) resolve();
+    }
+
+    async change(work) {
+        this.changing += 1;
+        try {
+            // The browser cleared the storage under the page: show what it still keeps.
+            const lost = this.store.lost;
+            const outcome = await work();
+            if (lost && this.store.db) {
+                this.store.lost = false;
+                await this.takeWhatIsKept();
+            }
+            return outcome;
+        } finally {
+            this.changing -= 1;
+            this.settle();
+        }
+    }
+
+    // The browser closed the folder's storage under the page (its site data cleared): the strip
+    // shows at once what it still keeps. While the browser is still clearing, the storage cannot
+    // be opened: the page looks again a little later, and then a little later still.
+    takeLoss() {
+        if (!this.takingLoss) {
+            this.takingLoss = this.lookAgainAfterLoss().finally(() => (this.takingLoss = null));
+        }
+        return this.takingLoss;
+    }
+
+    async lookAgainAfterLoss() {
+        await this.opened;
+        for (let wait = kFirstLookAgainMs; this.store.lost && wait <= kLastLookAgainMs; wait *= 2) {
+            if (await this.takeWhatIsKept()) {
+                this.store.lost = false;
+                return;
+            }
+            await new Promise((resolve) => setTimeout(resolve, wait));
+        }
+    }
+
+    // Gives whether the storage could be read.
+    async takeWhatIsKept() {
+        const files = await this.store.all();
+        if (files === null) return false;
+        const kept = new Set(files.map(([name]) => name));
+        for (const name of [...this.names])
+            if (!kept.has(name)) this.drop(name);
         for (const [name, bytes] of files) this.copy(name, bytes);
-      }
-      if (this.channel) this.channel.onmessage = (event) => this.refresh(event.data.name);
-      for (const name of this.changedMeanwhile) this.refresh(name);
-      this.changedMeanwhile = null;
-      this.watchFiles();
-      this.showPersistence();
-    } finally {
-      this.markOpened();
+        return true;
     }
-  }
 
-  // Once the program's runtime is up, so that names can be made loadable: the files of the
-  // earlier builds' folder come in, those that can, and the strip says which could not.
-  async runtimeReady() {
-    await this.opened;
-    if (await this.store.earlierFolderMoved()) return;
-    const records = await readEarlierFolder();
-    if (!records) return;
-    const taken = new Map();
-    const skipped = [];
-    for (const [path, entry] of records) {
-      const file = earlierFile(path, entry);
-      if (!file) continue;
-      if (!file.bytes) {
-        skipped.push(`${file.name}: ${file.skipped}`);
-        continue;
-      }
-      const name = this.loadableName(file.name.normalize('NFC'));
-      if (taken.has(name)) {
-        skipped.push(`${file.name}: another file comes in as ${name}`);
-      } else {
-        taken.set(name, file.bytes);
-      }
+    tell(name) {
+        if (this.channel) this.channel.postMessage({name});
     }
-    this.changing += 1;
-    let clashes;
-    try {
-      clashes = await this.store.takeEarlierFiles([...taken]);
-    } finally {
-      this.changing -= 1;
-      this.settle();
+
+    // A record that is no file (a name the folder cannot hold, contents that are not bytes) is
+    // left out, so that one bad record never stops the others.
+    copy(name, bytes) {
+        if (!isFileName(name) || !(bytes instanceof Uint8Array)) {
+            console.warn('KROMBIX: a record of the folder is no file, and is left out', name);
+            return;
+        }
+        const FS = this.FS;
+        FS.writeFile(kIncoming, bytes);
+        FS.rename(kIncoming, kPath + '/' + name);
+        this.list(name);
     }
-    if (clashes === null) {
-      this.say('The files of the earlier folder could not be moved in; the next visit tries again.');
-      return;
+
+    drop(name) {
+        try {
+            this.FS.unlink(kPath + '/' + name);
+        } catch (error) {
+            // Not here: nothing to drop.
+        }
+        this.unlist(name);
     }
-    for (const name of clashes) taken.delete(name);
-    for (const [name, bytes] of taken) {
-      this.copy(name, bytes);
-      this.tell(name);
+
+    // The place of a name in the sorted list.
+    placeOf(name) {
+        let low = 0;
+        let high = this.names.length;
+        while (low < high) {
+            const middle = (low + high) >> 1;
+            if (this.names[middle] < name)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
     }
-    for (const name of clashes) skipped.push(`${name}: the folder has a newer ${name}`);
-    for (const line of skipped) this.say(`Not moved in from the earlier folder: ${line}.`);
-  }
 
-  // What the program's folder (page_folder.cpp) asks. Each answer is kKept, kNoRoom or
-  // kUnavailable.
-  async keep(name, bytes) {
-    this.askToKeepFiles();
-    const outcome = await this.change(() => this.store.put(name, bytes));
-    if (outcome === kKept) {
-      // Listed once the program has renamed its new file into place, which it does as soon as
-      // it hears that the file is kept.
-      setTimeout(() => this.list(name), 0);
-      this.tell(name);
-    } else {
-      this.say(`${name} could not be saved: ${why(outcome)}.`);
+    list(name) {
+        // A new file of a removed one's name takes its place: Undo would replace it.
+        this.endUndo(name);
+        if (this.items.has(name)) return;
+        const at = this.placeOf(name);
+        const item = this.itemFor(name);
+        const list = document.getElementById('files');
+        list.insertBefore(item, this.items.get(this.names[at]) ?? null);
+        this.names.splice(at, 0, name);
+        this.items.set(name, item);
     }
-    return outcome;
-  }
 
-  async forget(name) {
-    const outcome = await this.change(() => this.store.remove(name));
-    if (outcome === kKept) {
-      this.unlist(name);
-      this.tell(name);
+    unlist(name) {
+        const item = this.items.get(name);
+        if (!item) return;
+        item.remove();
+        this.items.delete(name);
+        this.names.splice(this.placeOf(name), 1);
     }
-    return outcome;
-  }
 
-  // Another tab may have changed the file: the copy here becomes what the store holds.
-  async refresh(name) {
-    const bytes = await this.store.get(name);
-    if (bytes === null) return;
-    if (bytes === undefined || !isFileName(name)) {
-      this.drop(name);
-    } else {
-      this.copy(name, bytes);
+    // A download link whose bytes are taken from the folder when it is clicked, and Remove.
+    itemFor(name) {
+        const item = document.createElement('li');
+        item.dataset.name = name;
+        const anchor = document.createElement('a');
+        anchor.download = name;
+        anchor.href = '#';
+        anchor.textContent = name;
+        anchor.addEventListener('click', (event) => this.makeDownload(event, anchor, name));
+        const remove = document.createElement('button');
+        remove.type = 'button';
+        remove.className = 'remove';
+        remove.textContent = 'Remove';
+        remove.title = 'Remove ' + name + ' from the folder';
+        remove.addEventListener('click', () => this.remove(name));
+        item.append(anchor, remove);
+        // Palette files hook (palette_files.js): the file in the other formats.
+        if (window.krombixPaletteFiles) {
+            item.append(window.krombixPaletteFiles.downloadLinks(
+                name, () => this.FS.readFile(kPath + '/' + name)));
+        }
+        return item;
     }
-  }
 
-  writing(underWay) {
-    this.programWriting = underWay;
-    this.settle();
-  }
-
-  // Whether leaving now would lose a change that is not kept yet.
-  keeping() {
-    return this.programWriting || this.changing > 0;
-  }
-
-  // Resolves once nothing is being kept.
-  settled() {
-    if (!this.keeping()) return Promise.resolve();
-    return new Promise((resolve) => this.waiters.push(resolve));
-  }
-
-  settle() {
-    if (this.keeping()) return;
-    for (const resolve of this.waiters.splice(0)) resolve();
-  }
-
-  async change(work) {
-    this.changing += 1;
-    try {
-      // The browser cleared the storage under the page: show what it still keeps.
-      const lost = this.store.lost;
-      const outcome = await work();
-      if (lost && this.store.db) {
-        this.store.lost = false;
-        await this.takeWhatIsKept();
-      }
-      return outcome;
-    } finally {
-      this.changing -= 1;
-      this.settle();
+    makeDownload(event, anchor, name) {
+        if (anchor.href.startsWith('blob:')) URL.revokeObjectURL(anchor.href);
+        let bytes;
+        try {
+            bytes = this.FS.readFile(kPath + '/' + name);
+        } catch (error) {
+            event.preventDefault();
+            this.drop(name);
+            this.say(`${name} is no longer in the folder.`);
+            return;
+        }
+        anchor.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
     }
-  }
 
-  // The browser closed the folder's storage under the page (its site data cleared): the strip
-  // shows at once what it still keeps. While the browser is still clearing, the storage cannot
-  // be opened: the page looks again a little later, and then a little later still.
-  takeLoss() {
-    if (!this.takingLoss) {
-      this.takingLoss = this.lookAgainAfterLoss().finally(() => (this.takingLoss = null));
+    // The record goes at once, for every tab; its bytes stay here for an Undo in the file's line.
+    async remove(name) {
+        const item = this.items.get(name);
+        const focused = item !== undefined && item.contains(document.activeElement);
+        let bytes;
+        const outcome = await this.change(async () => {
+            const taken = await this.store.take(name);
+            bytes = taken.bytes;
+            return taken.outcome;
+        });
+        if (outcome !== kKept) {
+            this.say(`${name} not removed: ${why(outcome)}.`);
+            return;
+        }
+        if (!(bytes instanceof Uint8Array)) bytes = this.pageCopy(name);
+        this.drop(name);
+        this.tell(name);
+        if (!bytes) {
+            this.say(`${name} removed.`);
+            return;
+        }
+        this.offerUndo(name, bytes, focused);
+        this.say(`${name} removed. Undo brings it back for ${Math.round(this.undoMs / 1000)} s.`);
     }
-    return this.takingLoss;
-  }
 
-  async lookAgainAfterLoss() {
-    await this.opened;
-    for (let wait = kFirstLookAgainMs; this.store.lost && wait <= kLastLookAgainMs; wait *= 2) {
-      if (await this.takeWhatIsKept()) {
-        this.store.lost = false;
-        return;
-      }
-      await new Promise((resolve) => setTimeout(resolve, wait));
+    pageCopy(name) {
+        try {
+            return this.FS.readFile(kPath + '/' + name);
+        } catch (error) {
+            return null;
+        }
     }
-  }
 
-  // Gives whether the storage could be read.
-  async takeWhatIsKept() {
-    const files = await this.store.all();
-    if (files === null) return false;
-    const kept = new Set(files.map(([name]) => name));
-    for (const name of [...this.names]) if (!kept.has(name)) this.drop(name);
-    for (const [name, bytes] of files) this.copy(name, bytes);
-    return true;
-  }
-
-  tell(name) {
-    if (this.channel) this.channel.postMessage({name});
-  }
-
-  // A record that is no file (a name the folder cannot hold, contents that are not bytes) is
-  // left out, so that one bad record never stops the others.
-  copy(name, bytes) {
-    if (!isFileName(name) || !(bytes instanceof Uint8Array)) {
-      console.warn('KROMBIX: a record of the folder is no file, and is left out', name);
-      return;
+    offerUndo(name, bytes, focused) {
+        this.endUndo(name);
+        const line = document.createElement('li');
+        line.className = 'removed';
+        line.dataset.removed = name;
+        const said = document.createElement('span');
+        said.textContent = `${name} removed.`;
+        const undo = document.createElement('button');
+        undo.type = 'button';
+        undo.className = 'undo';
+        undo.textContent = 'Undo';
+        undo.title = `Put ${name} back in the folder`;
+        undo.addEventListener('click', () => this.undo(name));
+        line.append(said, undo);
+        const list = document.getElementById('files');
+        list.insertBefore(line, this.items.get(this.names[this.placeOf(name)]) ?? null);
+        const timer = setTimeout(() => this.endUndo(name), this.undoMs);
+        this.removed.set(name, {bytes, line, timer});
+        if (focused) undo.focus();
     }
-    const FS = this.FS;
-    FS.writeFile(kIncoming, bytes);
-    FS.rename(kIncoming, kPath + '/' + name);
-    this.list(name);
-  }
 
-  drop(name) {
-    try {
-      this.FS.unlink(kPath + '/' + name);
-    } catch (error) {
-      // Not here: nothing to drop.
+    endUndo(name) {
+        const removed = this.removed.get(name);
+        if (!removed) return;
+        this.removed.delete(name);
+        clearTimeout(removed.timer);
+        const hadFocus = removed.line.contains(document.activeElement);
+        removed.line.remove();
+        if (hadFocus) document.getElementById('map-input').focus();
     }
-    this.unlist(name);
-  }
 
-  // The place of a name in the sorted list.
-  placeOf(name) {
-    let low = 0;
-    let high = this.names.length;
-    while (low < high) {
-      const middle = (low + high) >> 1;
-      if (this.names[middle] < name) low = middle + 1; else high = middle;
+    // Brought back as it was, unless a file of that name has come meanwhile.
+    async undo(name) {
+        const removed = this.removed.get(name);
+        if (!removed) return;
+        const hadFocus = removed.line.contains(document.activeElement);
+        const outcome = await this.change(() => this.store.putIfAbsent(name, removed.bytes));
+        if (outcome === kTaken) {
+            this.endUndo(name);
+            this.say(`${name} not brought back: a newer ${name} is in the folder.`);
+            return;
+        }
+        if (outcome !== kKept) {
+            this.say(`${name} not brought back: ${why(outcome)}.`);
+            return;
+        }
+        this.copy(name, removed.bytes);
+        this.tell(name);
+        this.say(`${name} is back.`);
+        if (hadFocus) this.items.get(name)?.querySelector('a')?.focus();
     }
-    return low;
-  }
 
-  list(name) {
-    // A new file of a removed one's name takes its place: Undo would replace it.
-    this.endUndo(name);
-    if (this.items.has(name)) return;
-    const at = this.placeOf(name);
-    const item = this.itemFor(name);
-    const list = document.getElementById('files');
-    list.insertBefore(item, this.items.get(this.names[at]) ?? null);
-    this.names.splice(at, 0, name);
-    this.items.set(name, item);
-  }
-
-  unlist(name) {
-    const item = this.items.get(name);
-    if (!item) return;
-    item.remove();
-    this.items.delete(name);
-    this.names.splice(this.placeOf(name), 1);
-  }
-
-  // A download link whose bytes are taken from the folder when it is clicked, and Remove.
-  itemFor(name) {
-    const item = document.createElement('li');
-    item.dataset.name = name;
-    const anchor = document.createElement('a');
-    anchor.download = name;
-    anchor.href = '#';
-    anchor.textContent = name;
-    anchor.addEventListener('click', (event) => this.makeDownload(event, anchor, name));
-    const remove = document.createElement('button');
-    remove.type = 'button';
-    remove.className = 'remove';
-    remove.textContent = 'Remove';
-    remove.title = 'Remove ' + name + ' from the folder';
-    remove.addEventListener('click', () => this.remove(name));
-    item.append(anchor, remove);
-    // Palette files hook (palette_files.js): the file in the other formats.
-    if (window.krombixPaletteFiles) {
-      item.append(window.krombixPaletteFiles.downloadLinks(
-          name, () => this.FS.readFile(kPath + '/' + name)));
-    }
-    return item;
-  }
-
-  makeDownload(event, anchor, name) {
-    if (anchor.href.startsWith('blob:')) URL.revokeObjectURL(anchor.href);
-    let bytes;
-    try {
-      bytes = this.FS.readFile(kPath + '/' + name);
-    } catch (error) {
-      event.preventDefault();
-      this.drop(name);
-      this.say(`${name} is no longer in the folder.`);
-      return;
-    }
-    anchor.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
-  }
-
-  // The record goes at once, for every tab; its bytes stay here for an Undo in the file's line.
-  async remove(name) {
-    const item = this.items.get(name);
-    const focused = item !== undefined && item.contains(document.activeElement);
-    let bytes;
-    const outcome = await this.change(async () => {
-      const taken = await this.store.take(name);
-      bytes = taken.bytes;
-      return taken.outcome;
-    });
-    if (outcome !== kKept) {
-      this.say(`${name} not removed: ${why(outcome)}.`);
-      return;
-    }
-    if (!(bytes instanceof Uint8Array)) bytes = this.pageCopy(name);
-    this.drop(name);
-    this.tell(name);
-    if (!bytes) {
-      this.say(`${name} removed.`);
-      return;
-    }
-    this.offerUndo(name, bytes, focused);
-    this.say(`${name} removed. Undo brings it back for ${Math.round(this.undoMs / 1000)} s.`);
-  }
-
-  pageCopy(name) {
-    try {
-      return this.FS.readFile(kPath + '/' + name);
-    } catch (error) {
-      return null;
-    }
-  }
-
-  offerUndo(name, bytes, focused) {
-    this.endUndo(name);
-    const line = document.createElement('li');
-    line.className = 'removed';
-    line.dataset.removed = name;
-    const said = document.createElement('span');
-    said.textContent = `${name} removed.`;
-    const undo = document.createElement('button');
-    undo.type = 'button';
-    undo.className = 'undo';
-    undo.textContent = 'Undo';
-    undo.title = `Put ${name} back in the folder`;
-    undo.addEventListener('click', () => this.undo(name));
-    line.append(said, undo);
-    const list = document.getElementById('files');
-    list.insertBefore(line, this.items.get(this.names[this.placeOf(name)]) ?? null);
-    const timer = setTimeout(() => this.endUndo(name), this.undoMs);
-    this.removed.set(name, {bytes, line, timer});
-    if (focused) undo.focus();
-  }
-
-  endUndo(name) {
-    const removed = this.removed.get(name);
-    if (!removed) return;
-    this.removed.delete(name);
-    clearTimeout(removed.timer);
-    const hadFocus = removed.line.contains(document.activeElement);
-    removed.line.remove();
-    if (hadFocus) document.getElementById('map-input').focus();
-  }
-
-  // Brought back as it was, unless a file of that name has come meanwhile.
-  async undo(name) {
-    const removed = this.removed.get(name);
-    if (!removed) return;
-    const hadFocus = removed.line.contains(document.activeElement);
-    const outcome = await this.change(() => this.store.putIfAbsent(name, removed.bytes));
-    if (outcome === kTaken) {
-      this.endUndo(name);
-      this.say(`${name} not brought back: a newer ${name} is in the folder.`);
-      return;
-    }
-    if (outcome !== kKept) {
-      this.say(`${name} not brought back: ${why(outcome)}.`);
-      return;
-    }
-    this.copy(name, removed.bytes);
-    this.tell(name);
-    this.say(`${name} is back.`);
-    if (hadFocus) this.items.get(name)?.querySelector('a')?.focus();
-  }
-
-  // The working table left unsaved when the editor ended, as a new file under a name that says
-  // so; gives the name, or null when it could not be kept.
-  async keepUnsaved(bytes) {
-    await this.opened;
-    this.askToKeepFiles();
-    for (const name of kUnsavedNames) {
-      if (this.items.has(name)) continue;
-      const outcome = await this.change(() => this.store.putIfAbsent(name, bytes));
-      if (outcome === kTaken) continue;
-      if (outcome !== kKept) {
-        this.say(`The edits left unsaved could not be kept: ${why(outcome)}.`);
+    // The working table left unsaved when the editor ended, as a new file under a name that says
+    // so; gives the name, or null when it could not be kept.
+    async keepUnsaved(bytes) {
+        await this.opened;
+        this.askToKeepFiles();
+        for (const name of kUnsavedNames) {
+            if (this.items.has(name)) continue;
+            const outcome = await this.change(() => this.store.putIfAbsent(name, bytes));
+            if (outcome === kTaken) continue;
+            if (outcome !== kKept) {
+                this.say(`The edits left unsaved could not be kept: ${why(outcome)}.`);
+                return null;
+            }
+            this.copy(name, bytes);
+            this.tell(name);
+            this.say(`The edits left unsaved are kept as ${name}.`);
+            return name;
+        }
+        this.say(
+            `The edits left unsaved could not be kept: ${kUnsavedNames.at(-1)} and the names ` +
+            'before it are taken.');
         return null;
-      }
-      this.copy(name, bytes);
-      this.tell(name);
-      this.say(`The edits left unsaved are kept as ${name}.`);
-      return name;
     }
-    this.say(`The edits left unsaved could not be kept: ${kUnsavedNames.at(-1)} and the names ` +
-             'before it are taken.');
-    return null;
-  }
 
-  // Files from the user's disk, each under a name that PLOAD can take.
-  async add(files) {
-    await this.opened;
-    this.askToKeepFiles();
-    this.clearNews();
-    this.changing += 1;
-    try {
-      for (const file of Array.from(files)) await this.addOne(file);
-    } finally {
-      this.changing -= 1;
-      this.settle();
+    // Files from the user's disk, each under a name that PLOAD can take.
+    async add(files) {
+        await this.opened;
+        this.askToKeepFiles();
+        this.clearNews();
+        this.changing += 1;
+        try {
+            for (const file of Array.from(files)) await this.addOne(file);
+        } finally {
+            this.changing -= 1;
+            this.settle();
+        }
     }
-  }
 
-  async addOne(file) {
-    const name = this.loadableName(file.name.normalize('NFC'));
-    // Palette files hook (palette_files.js): other programs' files become MAP files, under names
-    // that no file of the folder has.
-    const made = await window.krombixPaletteFiles?.convertIn(file, this.names);
-    if (made) {
-      for (const palette of made) await this.addNew(this.loadableName(palette.name), palette.bytes);
-      return;
+    async addOne(file) {
+        const name = this.loadableName(file.name.normalize('NFC'));
+        // Palette files hook (palette_files.js): other programs' files become MAP files, under
+        // names that no file of the folder has.
+        const made = await window.krombixPaletteFiles?.convertIn(file, this.names);
+        if (made) {
+            for (const palette of made)
+                await this.addNew(this.loadableName(palette.name), palette.bytes);
+            return;
+        }
+        let bytes;
+        try {
+            bytes = new Uint8Array(await file.arrayBuffer());
+        } catch (error) {
+            this.say(`${file.name} could not be read, so it was not added.`);
+            return;
+        }
+        const replacing = this.items.has(name);
+        if (replacing && !window.confirm(`${name} is already in the folder. Replace it?`)) {
+            this.say(`${file.name} not added: ${name} in the folder is kept as it was.`);
+            return;
+        }
+        const outcome = await this.change(() => this.store.put(name, bytes));
+        if (outcome !== kKept) {
+            this.say(`${file.name} not added: ${why(outcome)}.`);
+            return;
+        }
+        this.copy(name, bytes);
+        this.tell(name);
+        const added = name === file.name ? `${name} added` : `${file.name} added as ${name}`;
+        this.say(`${added}${replacing ? ', replacing the one in the folder' : ''}.`);
     }
-    let bytes;
-    try {
-      bytes = new Uint8Array(await file.arrayBuffer());
-    } catch (error) {
-      this.say(`${file.name} could not be read, so it was not added.`);
-      return;
+
+    async addNew(name, bytes) {
+        const outcome = await this.change(() => this.store.put(name, bytes));
+        if (outcome !== kKept) {
+            this.say(`${name} not added: ${why(outcome)}.`);
+            return;
+        }
+        this.copy(name, bytes);
+        this.tell(name);
     }
-    const replacing = this.items.has(name);
-    if (replacing && !window.confirm(`${name} is already in the folder. Replace it?`)) {
-      this.say(`${file.name} not added: ${name} in the folder is kept as it was.`);
-      return;
+
+    // Called straight, not through ccall, which gives a promise while the program is paused.
+    loadableName(name) {
+        const M = this.Module;
+        const bytes = new TextEncoder().encode(name);
+        const text = M._malloc(bytes.length + 1);
+        HEAPU8.set(bytes, text);
+        HEAPU8[text + bytes.length] = 0;
+        const answer = M._krombix_loadable_name(text);
+        M._free(text);
+        return new TextDecoder().decode(HEAPU8.subarray(answer, HEAPU8.indexOf(0, answer)));
     }
-    const outcome = await this.change(() => this.store.put(name, bytes));
-    if (outcome !== kKept) {
-      this.say(`${file.name} not added: ${why(outcome)}.`);
-      return;
+
+    // One line a change in the strip, read out by a screen reader.
+    say(line) {
+        const news = document.getElementById('folder-news');
+        const item = document.createElement('li');
+        item.textContent = line;
+        news.append(item);
     }
-    this.copy(name, bytes);
-    this.tell(name);
-    const added = name === file.name ? `${name} added` : `${file.name} added as ${name}`;
-    this.say(`${added}${replacing ? ', replacing the one in the folder' : ''}.`);
-  }
 
-  async addNew(name, bytes) {
-    const outcome = await this.change(() => this.store.put(name, bytes));
-    if (outcome !== kKept) {
-      this.say(`${name} not added: ${why(outcome)}.`);
-      return;
+    clearNews() { document.getElementById('folder-news').replaceChildren(); }
+
+    askToKeepFiles() {
+        if (this.persistenceAsked || !navigator.storage || !navigator.storage.persist) return;
+        this.persistenceAsked = true;
+        navigator.storage.persist().then((kept) => this.showPersistence(kept), () => {});
     }
-    this.copy(name, bytes);
-    this.tell(name);
-  }
 
-  // Called straight, not through ccall, which gives a promise while the program is paused.
-  loadableName(name) {
-    const M = this.Module;
-    const bytes = new TextEncoder().encode(name);
-    const text = M._malloc(bytes.length + 1);
-    HEAPU8.set(bytes, text);
-    HEAPU8[text + bytes.length] = 0;
-    const answer = M._krombix_loadable_name(text);
-    M._free(text);
-    return new TextDecoder().decode(HEAPU8.subarray(answer, HEAPU8.indexOf(0, answer)));
-  }
-
-  // One line a change in the strip, read out by a screen reader.
-  say(line) {
-    const news = document.getElementById('folder-news');
-    const item = document.createElement('li');
-    item.textContent = line;
-    news.append(item);
-  }
-
-  clearNews() {
-    document.getElementById('folder-news').replaceChildren();
-  }
-
-  askToKeepFiles() {
-    if (this.persistenceAsked || !navigator.storage || !navigator.storage.persist) return;
-    this.persistenceAsked = true;
-    navigator.storage.persist().then((kept) => this.showPersistence(kept), () => {});
-  }
-
-  async showPersistence(kept) {
-    if (kept === undefined) {
-      kept = navigator.storage && navigator.storage.persisted
-          ? await navigator.storage.persisted().catch(() => false) : false;
+    async showPersistence(kept) {
+        if (kept === undefined) {
+            kept = navigator.storage && navigator.storage.persisted ?
+                await navigator.storage.persisted().catch(() => false) :
+                false;
+        }
+        document.getElementById('folder-kept').textContent = kept ?
+            'The browser has promised to keep these files.' :
+            'The browser may clear these files when it runs short of space: a download is the safe copy.';
     }
-    document.getElementById('folder-kept').textContent = kept
-        ? 'The browser has promised to keep these files.'
-        : 'The browser may clear these files when it runs short of space: a download is the safe copy.';
-  }
 
-  watchFiles() {
-    const input = document.getElementById('map-input');
-    input.addEventListener('change', () => {
-      this.add(input.files).finally(() => {
-        input.value = '';
-      });
-    });
-    document.addEventListener('dragover', (event) => {
-      event.preventDefault();
-      document.body.classList.add('dragging');
-    });
-    document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
-    document.addEventListener('drop', (event) => {
-      event.preventDefault();
-      document.body.classList.remove('dragging');
-      if (event.dataTransfer && event.dataTransfer.files.length > 0) {
-        this.add(event.dataTransfer.files);
-      }
-    });
-  }
+    watchFiles() {
+        const input = document.getElementById('map-input');
+        input.addEventListener('change', () => {
+            this.add(input.files).finally(() => {
+                input.value = '';
+            });
+        });
+        document.addEventListener('dragover', (event) => {
+            event.preventDefault();
+            document.body.classList.add('dragging');
+        });
+        document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
+        document.addEventListener('drop', (event) => {
+            event.preventDefault();
+            document.body.classList.remove('dragging');
+            if (event.dataTransfer && event.dataTransfer.files.length > 0) {
+                this.add(event.dataTransfer.files);
+            }
+        });
+    }
 }
 
 page.folder = new Folder();

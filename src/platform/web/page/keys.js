@@ -3,18 +3,18 @@
 // browser only the keys it takes. Shift+Tab, which the editor never takes, leaves the screen
 // for the strip beside it, even while a line is being typed (where Tab types blanks).
 export function watchKeys(page, canvas) {
-  canvas.addEventListener('keydown', (event) => {
-    if (event.isComposing) return;
-    const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
-                      (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
-    if (page.sendKey(event.key, event.code, modifiers, event.timeStamp, event.repeat)) {
-      event.preventDefault();
-      return;
-    }
-    if (event.key === 'Tab' && event.shiftKey && !event.ctrlKey && !event.altKey &&
-        !event.metaKey) {
-      event.preventDefault();
-      document.getElementById('map-input').focus();
-    }
-  });
+    canvas.addEventListener('keydown', (event) => {
+        if (event.isComposing) return;
+        const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
+            (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
+        if (page.sendKey(event.key, event.code, modifiers, event.timeStamp, event.repeat)) {
+            event.preventDefault();
+            return;
+        }
+        if (event.key === 'Tab' && event.shiftKey && !event.ctrlKey && !event.altKey &&
+            !event.metaKey) {
+            event.preventDefault();
+            document.getElementById('map-input').focus();
+        }
+    });
 }

@@ -5,14 +5,14 @@
 const page = window.krombixPage;
 
 function hasUnsavedEdits() {
-  const program = window.Module;
-  if (page.state !== 'running' || !program || !program._krombix_has_unsaved_edits) return false;
-  // Called straight, not through ccall, which gives a promise while the program is paused.
-  return program._krombix_has_unsaved_edits() !== 0;
+    const program = window.Module;
+    if (page.state !== 'running' || !program || !program._krombix_has_unsaved_edits) return false;
+    // Called straight, not through ccall, which gives a promise while the program is paused.
+    return program._krombix_has_unsaved_edits() !== 0;
 }
 
 window.addEventListener('beforeunload', (event) => {
-  if (!(page.folder && page.folder.keeping()) && !hasUnsavedEdits()) return;
-  event.preventDefault();
-  event.returnValue = '';
+    if (!(page.folder && page.folder.keeping()) && !hasUnsavedEdits()) return;
+    event.preventDefault();
+    event.returnValue = '';
 });

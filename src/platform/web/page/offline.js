@@ -5,63 +5,65 @@
 // or none of its files: each reloads when the new worker takes over, and one that would lose
 // something by it asks first and fetches nothing more until it reloads.
 export function keepOffline() {
-  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-  navigator.serviceWorker.register('service_worker.js').then(watchForUpdates, (error) => {
-    console.warn('KROMBIX: working offline is not available', error);
-  });
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('service_worker.js').then(watchForUpdates, (error) => {
+        console.warn('KROMBIX: working offline is not available', error);
+    });
 }
 
 // Set from the start, since a new worker may take over while the page is still loading.
 export function watchForTakeOver(page) {
-  if (!('serviceWorker' in navigator)) return;
-  let controlled = navigator.serviceWorker.controller !== null;
-  navigator.serviceWorker.addEventListener('controllerchange', () => {
-    // The first worker of a first visit takes over nothing that ran before it.
-    if (!controlled) {
-      controlled = true;
-      return;
-    }
-    page.outdated = true;
-    if (page.updateAsked) location.reload();
-    else reloadUnlessSomethingIsLost(page);
-  });
+    if (!('serviceWorker' in navigator)) return;
+    let controlled = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+        // The first worker of a first visit takes over nothing that ran before it.
+        if (!controlled) {
+            controlled = true;
+            return;
+        }
+        page.outdated = true;
+        if (page.updateAsked)
+            location.reload();
+        else
+            reloadUnlessSomethingIsLost(page);
+    });
 }
 
 // Whether leaving now would ask first (leaving.js): the same question holds for a reload.
 function leavingWouldAsk() {
-  const leaving = new Event('beforeunload', {cancelable: true});
-  window.dispatchEvent(leaving);
-  return leaving.defaultPrevented;
+    const leaving = new Event('beforeunload', {cancelable: true});
+    window.dispatchEvent(leaving);
+    return leaving.defaultPrevented;
 }
 
 async function reloadUnlessSomethingIsLost(page) {
-  // A save on its way to the browser's storage is waited for; then it is lost by nothing.
-  if (page.folder && page.folder.keeping()) await page.folder.settled();
-  if (!leavingWouldAsk()) {
-    location.reload();
-    return;
-  }
-  document.getElementById('update').hidden = true;
-  document.getElementById('updated-elsewhere').hidden = false;
-  document.getElementById('reload-now').onclick = () => location.reload();
+    // A save on its way to the browser's storage is waited for; then it is lost by nothing.
+    if (page.folder && page.folder.keeping()) await page.folder.settled();
+    if (!leavingWouldAsk()) {
+        location.reload();
+        return;
+    }
+    document.getElementById('update').hidden = true;
+    document.getElementById('updated-elsewhere').hidden = false;
+    document.getElementById('reload-now').onclick = () => location.reload();
 }
 
 function watchForUpdates(registration) {
-  const offer = (worker) => {
-    if (!navigator.serviceWorker.controller) return;
-    const line = document.getElementById('update');
-    line.hidden = false;
-    document.getElementById('update-now').onclick = () => {
-      window.krombixPage.updateAsked = true;
-      worker.postMessage('take-over');
+    const offer = (worker) => {
+        if (!navigator.serviceWorker.controller) return;
+        const line = document.getElementById('update');
+        line.hidden = false;
+        document.getElementById('update-now').onclick = () => {
+            window.krombixPage.updateAsked = true;
+            worker.postMessage('take-over');
+        };
     };
-  };
-  const whenInstalled = (worker) => {
-    worker.addEventListener('statechange', () => {
-      if (worker.state === 'installed') offer(worker);
-    });
-  };
-  if (registration.waiting) offer(registration.waiting);
-  if (registration.installing) whenInstalled(registration.installing);
-  registration.addEventListener('updatefound', () => whenInstalled(registration.installing));
+    const whenInstalled = (worker) => {
+        worker.addEventListener('statechange', () => {
+            if (worker.state === 'installed') offer(worker);
+        });
+    };
+    if (registration.waiting) offer(registration.waiting);
+    if (registration.installing) whenInstalled(registration.installing);
+    registration.addEventListener('updatefound', () => whenInstalled(registration.installing));
 }

@@ -5,53 +5,54 @@
 // one goes when the new worker takes over.
 const kBuild = '@BUILD@';
 const kFiles = [
-  '@FILES@',
+    '@FILES@',
 ];
 const kCachePrefix = `krombix ${self.registration.scope} `;
 const kCache = kCachePrefix + kBuild;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil((async () => {
-    const cache = await caches.open(kCache);
-    await cache.addAll(kFiles.map((name) => new Request(name, {cache: 'no-cache'})));
-  })());
+    event.waitUntil((async () => {
+        const cache = await caches.open(kCache);
+        await cache.addAll(kFiles.map((name) => new Request(name, {cache: 'no-cache'})));
+    })());
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil((async () => {
-    let firstBuild = true;
-    for (const name of await caches.keys()) {
-      if (!name.startsWith(kCachePrefix) || name === kCache) continue;
-      firstBuild = false;
-      await caches.delete(name);
-    }
-    // On a first visit the pages open run this very build, fetched a moment ago: taken over,
-    // what they fetch later (the formats module) comes from this cache, and a later build
-    // reaches them as it reaches every other page.
-    if (firstBuild) await self.clients.claim();
-  })());
+    event.waitUntil((async () => {
+        let firstBuild = true;
+        for (const name of await caches.keys()) {
+            if (!name.startsWith(kCachePrefix) || name === kCache) continue;
+            firstBuild = false;
+            await caches.delete(name);
+        }
+        // On a first visit the pages open run this very build, fetched a moment ago: taken over,
+        // what they fetch later (the formats module) comes from this cache, and a later build
+        // reaches them as it reaches every other page.
+        if (firstBuild) await self.clients.claim();
+    })());
 });
 
 // The page asks for the new build when the user has said so, and for its files afresh from the
 // network when one of them could not be used (then it unregisters this worker).
 self.addEventListener('message', (event) => {
-  if (event.data === 'take-over') self.skipWaiting();
-  if (event.data === 'forget') {
-    event.waitUntil(caches.delete(kCache).finally(() => event.ports[0]?.postMessage('forgotten')));
-  }
+    if (event.data === 'take-over') self.skipWaiting();
+    if (event.data === 'forget') {
+        event.waitUntil(
+            caches.delete(kCache).finally(() => event.ports[0]?.postMessage('forgotten')));
+    }
 });
 
 self.addEventListener('fetch', (event) => {
-  const request = event.request;
-  if (request.method !== 'GET') return;
-  const url = new URL(request.url);
-  if (!url.href.startsWith(self.registration.scope)) return;
-  let name = url.href.slice(self.registration.scope.length).split(/[?#]/)[0];
-  if (name === '') name = 'index.html';
-  if (!kFiles.includes(name)) return;
-  event.respondWith((async () => {
-    // Looked up without opening, which would make the cache again once it is forgotten.
-    const kept = await caches.match(name, {cacheName: kCache});
-    return kept ?? fetch(request);
-  })());
+    const request = event.request;
+    if (request.method !== 'GET') return;
+    const url = new URL(request.url);
+    if (!url.href.startsWith(self.registration.scope)) return;
+    let name = url.href.slice(self.registration.scope.length).split(/[?#]/)[0];
+    if (name === '') name = 'index.html';
+    if (!kFiles.includes(name)) return;
+    event.respondWith((async () => {
+        // Looked up without opening, which would make the cache again once it is forgotten.
+        const kept = await caches.match(name, {cacheName: kCache});
+        return kept ?? fetch(request);
+    })());
 });

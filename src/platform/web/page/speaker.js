@@ -4,85 +4,85 @@
 // the first key or click; until it runs, the editor keeps its tones' timing in silence. A quiet
 // speaker suspends the context, so that an idle page plays no silence either.
 export const speaker = {
-  amplitude: 0.25,
-  fade: 0.002,
-  context: null,
-  allowed: false,
-  voices: [],
+    amplitude: 0.25,
+    fade: 0.002,
+    context: null,
+    allowed: false,
+    voices: [],
 
-  unlock() {
-    if (this.allowed) return;
-    if (!this.context) {
-      const AudioContextType = window.AudioContext || window.webkitAudioContext;
-      if (!AudioContextType) return;
-      try {
-        this.context = new AudioContextType();
-      } catch (error) {
-        return;
-      }
-    }
-    this.context.resume().then(() => {
-      this.allowed = true;
-      this.rest();
-    }, () => {});
-  },
+    unlock() {
+        if (this.allowed) return;
+        if (!this.context) {
+            const AudioContextType = window.AudioContext || window.webkitAudioContext;
+            if (!AudioContextType) return;
+            try {
+                this.context = new AudioContextType();
+            } catch (error) {
+                return;
+            }
+        }
+        this.context.resume().then(() => {
+            this.allowed = true;
+            this.rest();
+        }, () => {});
+    },
 
-  // The audio clock in seconds, or -1 while there is no sound. A context at rest wakes; its
-  // clock stands still until it runs, and the tones placed meanwhile start when it does.
-  now() {
-    if (!this.context || !this.allowed || this.context.state === 'closed') return -1;
-    if (this.context.state === 'suspended') this.context.resume().catch(() => {});
-    return this.context.currentTime;
-  },
+    // The audio clock in seconds, or -1 while there is no sound. A context at rest wakes; its
+    // clock stands still until it runs, and the tones placed meanwhile start when it does.
+    now() {
+        if (!this.context || !this.allowed || this.context.state === 'closed') return -1;
+        if (this.context.state === 'suspended') this.context.resume().catch(() => {});
+        return this.context.currentTime;
+    },
 
-  // Without a timer: the last tone's end suspends the context, the next tone wakes it.
-  rest() {
-    if (this.voices.length === 0) this.context.suspend().catch(() => {});
-  },
+    // Without a timer: the last tone's end suspends the context, the next tone wakes it.
+    rest() {
+        if (this.voices.length === 0) this.context.suspend().catch(() => {});
+    },
 
-  play(frequency, start, stop) {
-    const context = this.context;
-    if (!context) return;
-    const oscillator = context.createOscillator();
-    oscillator.type = 'square';
-    oscillator.frequency.setValueAtTime(frequency, start);
-    const gain = context.createGain();
-    const fade = Math.min(this.fade, (stop - start) / 2);
-    gain.gain.setValueAtTime(0, start);
-    gain.gain.linearRampToValueAtTime(this.amplitude, start + fade);
-    gain.gain.setValueAtTime(this.amplitude, stop - fade);
-    gain.gain.linearRampToValueAtTime(0, stop);
-    oscillator.connect(gain);
-    gain.connect(context.destination);
-    oscillator.start(start);
-    oscillator.stop(stop);
-    const voice = { oscillator, gain, start, stop };
-    this.voices.push(voice);
-    oscillator.onended = () => {
-      gain.disconnect();
-      this.voices = this.voices.filter((other) => other !== voice);
-      this.rest();
-    };
-  },
+    play(frequency, start, stop) {
+        const context = this.context;
+        if (!context) return;
+        const oscillator = context.createOscillator();
+        oscillator.type = 'square';
+        oscillator.frequency.setValueAtTime(frequency, start);
+        const gain = context.createGain();
+        const fade = Math.min(this.fade, (stop - start) / 2);
+        gain.gain.setValueAtTime(0, start);
+        gain.gain.linearRampToValueAtTime(this.amplitude, start + fade);
+        gain.gain.setValueAtTime(this.amplitude, stop - fade);
+        gain.gain.linearRampToValueAtTime(0, stop);
+        oscillator.connect(gain);
+        gain.connect(context.destination);
+        oscillator.start(start);
+        oscillator.stop(stop);
+        const voice = {oscillator, gain, start, stop};
+        this.voices.push(voice);
+        oscillator.onended = () => {
+            gain.disconnect();
+            this.voices = this.voices.filter((other) => other !== voice);
+            this.rest();
+        };
+    },
 
-  // Silences every tone: one sounding fades out at once, one still to come never starts.
-  cut(now) {
-    for (const voice of this.voices) {
-      if (voice.stop <= now) continue;
-      if (voice.start >= now) {
-        voice.gain.disconnect();
-        continue;
-      }
-      const level = voice.gain.gain;
-      if (level.cancelAndHoldAtTime) {
-        level.cancelAndHoldAtTime(now);
-      } else {
-        level.cancelScheduledValues(now);
-        level.setValueAtTime(this.amplitude, now);
-      }
-      level.linearRampToValueAtTime(0, now + this.fade);
-      voice.oscillator.stop(now + this.fade);
-      voice.stop = now + this.fade;
-    }
-  },
+    // Silences every tone: one sounding fades out at once, one still to come never starts.
+    cut(now) {
+        for (const voice of this.voices) {
+            if (voice.stop <= now) continue;
+            if (voice.start >= now) {
+                voice.gain.disconnect();
+                continue;
+            }
+            const level = voice.gain.gain;
+            if (level.cancelAndHoldAtTime) {
+                level.cancelAndHoldAtTime(now);
+            } else {
+                level.cancelScheduledValues(now);
+                level.setValueAtTime(this.amplitude, now);
+            }
+            level.linearRampToValueAtTime(0, now + this.fade);
+            voice.oscillator.stop(now + this.fade);
+            voice.stop = now + this.fade;
+        }
+    },
 };

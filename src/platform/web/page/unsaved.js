@@ -5,38 +5,38 @@ const byId = (id) => document.getElementById(id);
 
 // The table as the program wrote it out at its end (web_main.cpp), or null when it was saved.
 function unsavedTable() {
-  const program = window.Module;
-  if (!program || !program._krombix_unsaved_map_size) return null;
-  // Called straight, not through ccall, which gives a promise while the program is paused.
-  const size = program._krombix_unsaved_map_size();
-  if (size === 0) return null;
-  const at = program._krombix_unsaved_map();
-  return HEAPU8.slice(at, at + size);
+    const program = window.Module;
+    if (!program || !program._krombix_unsaved_map_size) return null;
+    // Called straight, not through ccall, which gives a promise while the program is paused.
+    const size = program._krombix_unsaved_map_size();
+    if (size === 0) return null;
+    const at = program._krombix_unsaved_map();
+    return HEAPU8.slice(at, at + size);
 }
 
 // Gives the name the table is kept under, or null when there was none to keep or it could not be
 // kept.
 export async function keepUnsavedTable(folder) {
-  const said = byId('unsaved-kept');
-  const offer = byId('unsaved-offer');
-  said.hidden = true;
-  offer.hidden = true;
-  const bytes = unsavedTable();
-  if (!bytes || !folder) return null;
-  const name = await folder.keepUnsaved(bytes);
-  said.hidden = false;
-  if (name === null) {
-    said.textContent = 'The edits that were not saved could not be kept: the strip says why.';
-    return null;
-  }
-  said.textContent = `The edits that were not saved are kept in the folder as ${name}.`;
-  byId('unsaved-name').textContent = name;
-  byId('load-unsaved').checked = true;
-  offer.hidden = false;
-  return name;
+    const said = byId('unsaved-kept');
+    const offer = byId('unsaved-offer');
+    said.hidden = true;
+    offer.hidden = true;
+    const bytes = unsavedTable();
+    if (!bytes || !folder) return null;
+    const name = await folder.keepUnsaved(bytes);
+    said.hidden = false;
+    if (name === null) {
+        said.textContent = 'The edits that were not saved could not be kept: the strip says why.';
+        return null;
+    }
+    said.textContent = `The edits that were not saved are kept in the folder as ${name}.`;
+    byId('unsaved-name').textContent = name;
+    byId('load-unsaved').checked = true;
+    offer.hidden = false;
+    return name;
 }
 
 // Whether the user kept the offer to load it.
 export function loadsUnsavedTable() {
-  return !byId('unsaved-offer').hidden && byId('load-unsaved').checked;
+    return !byId('unsaved-offer').hidden && byId('load-unsaved').checked;
 }
