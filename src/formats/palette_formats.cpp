@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "formats/palette_formats.h"
 
+#include <algorithm>
+
 #include "formats/adobe_colour_table.h"
 #include "formats/adobe_swatch_exchange.h"
 #include "formats/css_properties.h"
@@ -146,6 +148,20 @@ std::optional<PaletteFormat> formatOfFileName(std::string_view name) {
         for (std::string_view ending : row.endings) {
             if (hasEnding(name, ending)) return row.format;
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<PaletteFormat> formatOfEnding(std::string_view ending) {
+    const auto sameEnding = [ending](std::string_view known) {
+        if (known.empty() || known.size() != ending.size()) return false;
+        for (std::size_t i = 0; i < known.size(); ++i) {
+            if (lowerCase(ending[i]) != known[i]) return false;
+        }
+        return true;
+    };
+    for (const PaletteFormatRow& row : kFormats) {
+        if (std::any_of(row.endings.begin(), row.endings.end(), sameEnding)) return row.format;
     }
     return std::nullopt;
 }

@@ -51,6 +51,8 @@ bool hasEnding(std::string_view name, std::string_view ending);
 
 // The format that a file name's ending names, letter case aside.
 std::optional<PaletteFormat> formatOfFileName(std::string_view name);
+// The format that an ending (".gpl", ...) names, letter case aside.
+std::optional<PaletteFormat> formatOfEnding(std::string_view ending);
 std::string_view fileEnding(PaletteFormat format);  // ".map", ".gpl", ...
 bool canRead(PaletteFormat format);
 bool holdsName(PaletteFormat format);

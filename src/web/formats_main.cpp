@@ -119,7 +119,7 @@ extern "C" __attribute__((used)) const char* krombix_palette_notes(int index) {
 // -1 for no such palette or format. `name` stands in for a palette without one.
 extern "C" __attribute__((used)) int krombix_write_palette(int index, const char* ending,
                                                            const char* name) {
-    const auto format = krombix::formatOfFileName(std::string("x") + ending);
+    const auto format = krombix::formatOfEnding(ending);
     if (!format || index < 0 || static_cast<std::size_t>(index) >= palettes.size()) return -1;
     krombix::Palette palette = palettes[static_cast<std::size_t>(index)];
     if (palette.name.empty() && krombix::holdsName(*format)) palette.name = name;

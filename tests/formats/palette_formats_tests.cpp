@@ -44,6 +44,14 @@ TEST(PaletteFormats, TheEndingOfANameNamesTheFormatInEitherCase) {
     EXPECT_FALSE(canRead(PaletteFormat::png));
 }
 
+TEST(PaletteFormats, AnEndingAloneNamesItsFormat) {
+    EXPECT_EQ(formatOfEnding(".GPL"), PaletteFormat::gimpPalette);
+    EXPECT_EQ(formatOfEnding(".flam3"), PaletteFormat::flame);
+    EXPECT_EQ(formatOfEnding("gpl"), std::nullopt) << "an ending starts with its dot";
+    EXPECT_EQ(formatOfEnding(".map.bak"), std::nullopt);
+    EXPECT_EQ(formatOfEnding(""), std::nullopt);
+}
+
 // The table that a format gives back: Paint.NET's keeps the first 96 entries, the rest black.
 ColourTable keptBy(PaletteFormat format, ColourTable colours) {
     if (format == PaletteFormat::paintNetPalette) {
