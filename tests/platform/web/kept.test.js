@@ -3,74 +3,18 @@
 // edits left unsaved when the editor ends, the files of an earlier build's folder, and the strip
 // of every tab when the browser clears the site's data.
 import assert from 'node:assert/strict';
-import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
+import {readFileSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
-import {after, test} from 'node:test';
+import {test} from 'node:test';
 
+import {expectDownload, failingLoad, failingSave, kColour, load, mapFile, news, reload, save, startFolderSession, storedNames} from './folder_session.js';
 import * as web from './harness.js';
 
-const needs = await web.requirements();
-const server = await web.serveSite(needs.site);
-const origin = new URL(server.url).origin;
-const browser = await web.startBrowser(needs.puppeteer, needs.chromium, [
-    '--autoplay-policy=no-user-gesture-required',
-]);
-const scratch = mkdtempSync(path.join(tmpdir(), 'krombix-web-kept-'));
-after(async () => {
-    await browser.close();
-    server.close();
-    rmSync(scratch, {recursive: true, force: true});
-});
-
-// A load or save from red that goes back to red once it has completed; one that fails stays on
-// its message until a key, and then on its menu item.
-const asked = (item, name) => [...web.right(item), 'Enter', `text:${name}`];
-const failingLoad = (name) => [...asked(web.kMenu.pload, name), 'Enter'];
-const failingSave = (name) => [...asked(web.kMenu.psave, name), 'Enter'];
-const load = (name) => [...failingLoad(name), ...web.left(web.kMenu.pload)];
-const save = (name) => [...failingSave(name), ...web.left(web.kMenu.psave)];
-const kColour = [
-    ...web.right(web.kMenu.ray), 'Enter', 'text:0.9', 'Enter', 'text:0.45', 'Enter', 'text:0.1',
-    'Enter', ...web.left(web.kMenu.ray)
-];
-// The file that the native program saves after `keys`.
-function nativeSave(keys, name) {
-    const file = web.headlessRun(needs.tool, [...keys, ...save(name)]).files[name];
-    assert.ok(file, `the headless run saved no ${name}`);
-    return file;
-}
+const {needs, server, origin, browser, scratch, nativeSave, openContext} =
+    await startFolderSession('krombix-web-kept-');
 const kZeros = nativeSave([], 'zeros.map');
 
-// A MAP file whose first entry is (value, 0, 0), so that a load of it shows on the screen.
-function mapFile(value) { return Buffer.from(`${value} 0 0\r\n`.repeat(256), 'latin1'); }
 
-// Each case in a browser context of its own, so that no folder is shared between cases.
-async function openContext(options) {
-    const context = await browser.createBrowserContext();
-    const opened = await web.openPage(context, server.url, options);
-    return {...opened, context};
-}
-
-async function news(page) {
-    return page.$$eval('#folder-news li', (items) => items.map((item) => item.textContent));
-}
-
-// The records the browser's storage holds, by name.
-async function storedNames(page) {
-    return page.evaluate(
-        async () => (await window.krombixPage.folder.store.all()).map(([name]) => name));
-}
-
-async function expectDownload(page, name, bytes, what) {
-    const got = (await web.download(page, name)).bytes;
-    assert.ok(got.equals(bytes), `${name} is not ${what} (${got.length} bytes)`);
-}
-
-async function reload(page) {
-    await page.reload();
-    await web.waitForState(page, 'running');
-}
 
 test('storage cleared under two tabs empties both strips at once', async () => {
     const {page: a, errors: aErrors, context} = await openContext();
