@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What a terminal might send, in arbitrary pieces at arbitrary times, with its answers awaited
 // or not (the first byte's lowest bit): the decoder never hangs, never asks to be woken in the
-// past, and once the sequence timeout and the answers' deadline have passed everything it holds
-// comes out or is dropped.
+// past, and once the answers' deadline has passed and then the longest hold (a late answer's
+// pause, or the sequence timeout) everything it holds comes out or is dropped.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (const auto reply = decoder.takeReply()) FUZZ_CHECK(reply->size() <= size);
         if (const auto deadline = decoder.sequenceDeadline()) FUZZ_CHECK(*deadline >= now);
     }
-    now = std::max(now, repliesDue) + krombix::KeyDecoder::kSequenceTimeout;
+    now = std::max(now, repliesDue) +
+          std::max(krombix::KeyDecoder::kSequenceTimeout, krombix::KeyDecoder::kLateAnswerPause);
     while (decoder.poll(now)) FUZZ_CHECK(++keys <= size);
     FUZZ_CHECK(!decoder.sequenceDeadline());
     return 0;
