@@ -112,14 +112,24 @@ foreach(size 32 192 512)
 endforeach()
 
 # The service worker keeps every file of the site in a cache named by their contents, so it is
-# written once all of them are.
+# written once all of them are. It lists the files this build writes, not what the folder holds:
+# a file renamed or gone stays out.
 set(worker ${KROMBIX_SITE_DIR}/service_worker.js)
+set(site_names krombix.js krombix.wasm krombix_formats.js krombix_formats.wasm)
+foreach(file ${site_files})
+    get_filename_component(name ${file} NAME)
+    list(APPEND site_names ${name})
+endforeach()
+list(JOIN site_names "\n" site_names)
+set(site_list ${PROJECT_BINARY_DIR}/site_files.txt)
+file(CONFIGURE OUTPUT ${site_list} CONTENT "${site_names}\n" @ONLY)
 add_custom_command(
     OUTPUT ${worker}
-    COMMAND ${CMAKE_COMMAND} -DSITE=${KROMBIX_SITE_DIR} -DTEMPLATE=${page_dir}/service_worker.js
+    COMMAND ${CMAKE_COMMAND} -DSITE=${KROMBIX_SITE_DIR} -DSITE_LIST=${site_list}
+            -DTEMPLATE=${page_dir}/service_worker.js
             -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site_worker.cmake
-    DEPENDS ${site_files} krombix krombix_formats_module ${page_dir}/service_worker.js
-            ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site_worker.cmake)
+    DEPENDS ${site_files} ${site_list} krombix krombix_formats_module
+            ${page_dir}/service_worker.js ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site_worker.cmake)
 
 # A compressed copy beside each file but the icons (PNG is compressed already), for static hosts
 # that serve .gz or .br when the browser takes them. gzip is everywhere; brotli comes with
@@ -153,4 +163,7 @@ endforeach()
 krombix_compressed_copies(${worker} ${worker})
 add_custom_target(krombix_page ALL DEPENDS ${site_files} ${worker} ${compressed_files})
 
-include(${PROJECT_SOURCE_DIR}/bench/web_floor.cmake)
+# The floor that the benchmarks measure the page against.
+if(KROMBIX_BUILD_BENCH)
+    include(${PROJECT_SOURCE_DIR}/bench/web_floor.cmake)
+endif()
