@@ -143,7 +143,7 @@ kill "$window"
 # The web page, each figure beside the window's from this run.
 window_key=$(figure BM_KeyPressWindow_Step median_us)
 window_bytes=$(find "$build" -name 'krombix-window.so' -exec cat "$editor" {} + | wc -c)
-if cmake --preset web >/dev/null && cmake --build --preset web >/dev/null &&
+if cmake --preset web -DKROMBIX_BUILD_BENCH=ON >/dev/null && cmake --build --preset web >/dev/null &&
     KROMBIX_WEB_SITE=build/web/site node bench/web_figures.js >"$work/web.json"; then
     web() { jq -r "$1" "$work/web.json"; }
     row "first frame after navigation, web page (median)" "<= 1.2x floor" \

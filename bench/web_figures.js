@@ -3,7 +3,8 @@
 // frame after navigation (warm cache, with the service worker and without), key to canvas
 // updated, recolouring the fractal preview beside its floor, page weight (what the page fetches
 // for its first frame), and processor use while idle. The first frame, key to canvas and weight
-// each beside the page's floor in the same run (the web build's floor folder: an empty module
+// each beside the page's floor in the same run (the floor folder of a web build with
+// KROMBIX_BUILD_BENCH: an empty module
 // linked with the page's flags, on a page that draws a 16 x 16 rectangle at each key), the pages
 // taking turns. Prints one JSON object.
 //   KROMBIX_WEB_SITE=build/web/site [KROMBIX_WEB_FLOOR=build/web/floor] node bench/web_figures.js

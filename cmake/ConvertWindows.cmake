@@ -7,7 +7,12 @@ foreach(posix_only file_system file_writer write_target temporary_files file_ide
     list(REMOVE_ITEM services_sources ${CMAKE_CURRENT_SOURCE_DIR}/services/${posix_only}.cpp)
 endforeach()
 file(GLOB windows_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/services/windows/*.cpp)
-add_library(krombix_services STATIC ${services_sources} ${windows_sources})
+# PNGs deflated by Debian's zlib for MinGW, linked in whole as the rest is.
+set(ZLIB_USE_STATIC_LIBS ON)
+find_package(ZLIB REQUIRED)
+add_library(krombix_services STATIC ${services_sources} ${windows_sources}
+            ${CMAKE_CURRENT_SOURCE_DIR}/services/deflate/zlib_stream.cpp)
+target_link_libraries(krombix_services PRIVATE ZLIB::ZLIB)
 target_include_directories(krombix_services PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(krombix_services PRIVATE krombix_warnings)
 

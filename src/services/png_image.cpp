@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "services/png_image.h"
 
-#include <algorithm>
 #include <array>
 #include <string_view>
+
+#include "services/deflate/zlib_stream.h"
 
 namespace krombix {
 
@@ -24,15 +25,6 @@ std::uint32_t crc32(const unsigned char* data, std::size_t size) {
     std::uint32_t c = 0xFFFFFFFFu;
     for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
-}
-
-std::uint32_t adler32(const Bytes& data) {
-    std::uint32_t a = 1, b = 0;
-    for (unsigned char byte : data) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    return b << 16 | a;
 }
 
 void putBigEndian(Bytes& out, std::uint32_t value) {
@@ -61,25 +53,6 @@ Bytes scanlines(int width, int height, const std::vector<std::uint32_t>& argb) {
     return rows;
 }
 
-// A zlib stream of stored deflate blocks, each at most 65535 bytes.
-Bytes storedZlib(const Bytes& data) {
-    Bytes out{0x78, 0x01};
-    std::size_t done = 0;
-    do {
-        const std::size_t size = std::min<std::size_t>(65535, data.size() - done);
-        out.push_back(done + size == data.size() ? 1 : 0);
-        out.push_back(size & 0xFF);
-        out.push_back(size >> 8);
-        out.push_back(~size & 0xFF);
-        out.push_back((~size >> 8) & 0xFF);
-        out.insert(out.end(), data.begin() + static_cast<long>(done),
-                   data.begin() + static_cast<long>(done + size));
-        done += size;
-    } while (done < data.size());
-    putBigEndian(out, adler32(data));
-    return out;
-}
-
 }  // namespace
 
 std::vector<unsigned char> encodePng(int width, int height,
@@ -94,7 +67,7 @@ std::vector<unsigned char> encodePng(int width, int height,
     putBigEndian(header, static_cast<std::uint32_t>(height));
     header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, deflate, no interlace
     putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", storedZlib(scanlines(width, height, argb)));
+    putChunk(png, "IDAT", zlibStream(scanlines(width, height, argb)));
     putChunk(png, "IEND", {});
     return png;
 }

@@ -6,8 +6,8 @@
 
 namespace krombix {
 
-// A PNG file of 8-bit RGBA holding `argb` (0xAARRGGBB, row by row). The image data is stored
-// without compression, which keeps the encoder to a page and the icons small enough.
+// A PNG file of 8-bit RGBA holding `argb` (0xAARRGGBB, row by row), its image data deflated by
+// zlib where the build has it (services/deflate/zlib_stream.h).
 std::vector<unsigned char> encodePng(int width, int height, const std::vector<std::uint32_t>& argb);
 
 }  // namespace krombix

@@ -2,6 +2,7 @@
 #include "formats/png_palette.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "palette_fixtures.h"
 
@@ -15,8 +16,8 @@ std::uint32_t bigEndian(std::string_view bytes, std::size_t at) {
     return value;
 }
 
-// The image data of a PNG whose zlib stream holds stored blocks only, as the writer makes it.
-std::string storedImageData(std::string_view png, std::uint32_t& width, std::uint32_t& height) {
+// The image data of a PNG, inflated.
+std::string imageData(std::string_view png, std::uint32_t& width, std::uint32_t& height) {
     std::string zlib;
     for (std::size_t at = 8; at + 8 <= png.size();) {
         const std::uint32_t length = bigEndian(png, at);
@@ -28,16 +29,12 @@ std::string storedImageData(std::string_view png, std::uint32_t& width, std::uin
         if (type == "IDAT") zlib += png.substr(at + 8, length);
         at += 12 + length;
     }
-    std::string data;
-    for (std::size_t at = 2; at + 5 <= zlib.size();) {
-        const bool last = (zlib[at] & 1) != 0;
-        const std::size_t size = static_cast<unsigned char>(zlib[at + 1]) |
-                                 static_cast<std::size_t>(static_cast<unsigned char>(zlib[at + 2]))
-                                     << 8;
-        data += zlib.substr(at + 5, size);
-        at += 5 + size;
-        if (last) break;
-    }
+    std::string data(static_cast<std::size_t>(width) * height * 5 + 64, '\0');
+    uLongf size = data.size();
+    const int status = uncompress(reinterpret_cast<Bytef*>(data.data()), &size,
+                                  reinterpret_cast<const Bytef*>(zlib.data()), zlib.size());
+    EXPECT_EQ(status, Z_OK);
+    data.resize(status == Z_OK ? size : 0);
     return data;
 }
 
@@ -46,10 +43,12 @@ TEST(PngPalette, IsOneColumnAnEntrySixteenRowsHigh) {
     const std::string png = writePngPalette(palette);
     ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     std::uint32_t width = 0, height = 0;
-    const std::string data = storedImageData(png, width, height);
+    const std::string data = imageData(png, width, height);
     EXPECT_EQ(width, 256u);
     EXPECT_EQ(height, 16u);
     ASSERT_EQ(data.size(), 16 * (1 + 256 * 4u));
+    // Sixteen equal rows deflate to a small part of their size.
+    EXPECT_LT(png.size(), data.size() / 4);
     for (std::size_t y = 0; y < 16; ++y) {
         const std::size_t row = y * (1 + 256 * 4);
         for (std::size_t x = 0; x < 256; ++x) {

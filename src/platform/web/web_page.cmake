@@ -94,34 +94,64 @@ add_custom_command(
     DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 list(APPEND site_files ${KROMBIX_SITE_DIR}/LICENSE.txt)
 
-# The window's icon at the sizes a tab and an installed app show, drawn by the icon writer run
-# under node.
+# The window's icon at the sizes a tab and an installed app show, drawn by the icon writer built
+# for this machine with its own compiler: so it deflates with Debian's zlib, which the
+# WebAssembly build would have to download as emscripten's port.
+find_program(KROMBIX_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
 set(sdl_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl)
-add_executable(krombix_web_icon ${sdl_dir}/icon/write_icon_png.cpp ${sdl_dir}/window_icon.cpp)
-target_include_directories(krombix_web_icon PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(krombix_web_icon PRIVATE krombix_services krombix_warnings)
-target_link_options(krombix_web_icon PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
-                    # node has a fetch of its own, which cannot read a file: compile at once.
-                    -sWASM_ASYNC_COMPILATION=0)
+set(icon_tool ${PROJECT_BINARY_DIR}/host/write_icon_png)
+set(icon_sources ${sdl_dir}/icon/write_icon_png.cpp ${sdl_dir}/window_icon.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/services/png_image.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/services/deflate/zlib_stream.cpp)
+set(icon_flags -std=c++20 -O2 -Wall -Wextra -Wpedantic)
+if(KROMBIX_WERROR)
+    list(APPEND icon_flags -Werror)
+endif()
+set(icon_objects)
+foreach(source ${icon_sources})
+    get_filename_component(name ${source} NAME_WE)
+    set(object ${PROJECT_BINARY_DIR}/host/${name}.o)
+    add_custom_command(
+        OUTPUT ${object}
+        COMMAND ${KROMBIX_HOST_CXX} ${icon_flags} -I${CMAKE_CURRENT_SOURCE_DIR} -MD -MF
+                ${object}.d -c ${source} -o ${object}
+        DEPENDS ${source}
+        DEPFILE ${object}.d
+        COMMENT "Compiling ${name}.cpp for this machine's icon writer")
+    list(APPEND icon_objects ${object})
+endforeach()
+add_custom_command(OUTPUT ${icon_tool}
+                   COMMAND ${KROMBIX_HOST_CXX} ${icon_objects} -lz -o ${icon_tool}
+                   DEPENDS ${icon_objects})
 foreach(size 32 192 512)
     set(icon ${KROMBIX_SITE_DIR}/icon-${size}.png)
     add_custom_command(OUTPUT ${icon}
-                       COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:krombix_web_icon> ${size} ${icon}
-                       DEPENDS krombix_web_icon)
+                       COMMAND ${icon_tool} ${size} ${icon}
+                       DEPENDS ${icon_tool})
     list(APPEND site_files ${icon})
 endforeach()
 
 # The service worker keeps every file of the site in a cache named by their contents, so it is
-# written once all of them are.
+# written once all of them are. It lists the files this build writes, not what the folder holds:
+# a file renamed or gone stays out.
 set(worker ${KROMBIX_SITE_DIR}/service_worker.js)
+set(site_names krombix.js krombix.wasm krombix_formats.js krombix_formats.wasm)
+foreach(file ${site_files})
+    get_filename_component(name ${file} NAME)
+    list(APPEND site_names ${name})
+endforeach()
+list(JOIN site_names "\n" site_names)
+set(site_list ${PROJECT_BINARY_DIR}/site_files.txt)
+file(CONFIGURE OUTPUT ${site_list} CONTENT "${site_names}\n" @ONLY)
 add_custom_command(
     OUTPUT ${worker}
-    COMMAND ${CMAKE_COMMAND} -DSITE=${KROMBIX_SITE_DIR} -DTEMPLATE=${page_dir}/service_worker.js
+    COMMAND ${CMAKE_COMMAND} -DSITE=${KROMBIX_SITE_DIR} -DSITE_LIST=${site_list}
+            -DTEMPLATE=${page_dir}/service_worker.js
             -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site_worker.cmake
-    DEPENDS ${site_files} krombix krombix_formats_module ${page_dir}/service_worker.js
-            ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site_worker.cmake)
+    DEPENDS ${site_files} ${site_list} krombix krombix_formats_module
+            ${page_dir}/service_worker.js ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site_worker.cmake)
 
-# A compressed copy beside each file but the icons (PNG is compressed already), for static hosts
+# A compressed copy beside each file but the icons (their PNGs are deflated), for static hosts
 # that serve .gz or .br when the browser takes them. gzip is everywhere; brotli comes with
 # scripts/setup's web packages. The service worker caches the plain files only.
 find_program(KROMBIX_GZIP gzip REQUIRED)
@@ -153,4 +183,7 @@ endforeach()
 krombix_compressed_copies(${worker} ${worker})
 add_custom_target(krombix_page ALL DEPENDS ${site_files} ${worker} ${compressed_files})
 
-include(${PROJECT_SOURCE_DIR}/bench/web_floor.cmake)
+# The floor that the benchmarks measure the page against.
+if(KROMBIX_BUILD_BENCH)
+    include(${PROJECT_SOURCE_DIR}/bench/web_floor.cmake)
+endif()

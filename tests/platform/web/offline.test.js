@@ -39,10 +39,16 @@ function copySite(name) {
     return folder;
 }
 
-// The site's service worker written again for its files, as the build does.
+// The site's service worker written again for its files, as the build does: the files that the
+// build's worker lists.
 function rewriteWorker(site) {
+    const worker = fs.readFileSync(path.join(site, 'service_worker.js'), 'utf8');
+    const names = [...worker.matchAll(/^ +'([^']+)',$/gm)].map((match) => match[1]);
+    const list = `${site}-files.txt`;
+    fs.writeFileSync(list, `${names.join('\n')}\n`);
     const result = spawnSync(process.env.CMAKE ?? 'cmake', [
         `-DSITE=${site}`,
+        `-DSITE_LIST=${list}`,
         `-DTEMPLATE=${path.join(kWebSource, 'page/service_worker.js')}`,
         '-P',
         path.join(kWebSource, 'site_worker.cmake'),

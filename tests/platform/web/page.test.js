@@ -252,3 +252,28 @@ test('a loading line stands until the first frame', async () => {
     await page.close();
     slow.close();
 });
+
+test('sound is asked for once a gesture until the browser starts it, not at each key', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const errors = web.watchErrors(page);
+    // A browser that never lets sound start: every gesture asks again, a held key's repeats not.
+    await page.evaluateOnNewDocument(() => {
+        window.krombixTestResumes = 0;
+        const Context = window.AudioContext ?? window.webkitAudioContext;
+        Context.prototype.resume = () => {
+            ++window.krombixTestResumes;
+            return new Promise(() => {});
+        };
+    });
+    await page.goto(server.url);
+    await web.waitForState(page, 'running');
+    await page.focus('#screen');
+    for (let i = 0; i < 3; ++i) await page.keyboard.down('ArrowRight');
+    await page.keyboard.up('ArrowRight');
+    await page.keyboard.press('ArrowLeft');
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    assert.equal(await page.evaluate(() => window.krombixTestResumes), 2);
+    assert.deepEqual(errors, []);
+    await context.close();
+});

@@ -9,6 +9,7 @@ import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, test} from 'node:test';
+import {inflateSync} from 'node:zlib';
 
 import * as web from './harness.js';
 
@@ -299,6 +300,24 @@ test('a gradient file added in the strip makes MAP files that pload loads', asyn
     await context.close();
 });
 
+// A PNG's signature, header and rows: the page's formats module, without zlib, stores the rows
+// that the converter deflates, so the same picture comes in two files.
+function pngPicture(bytes) {
+    const chunks = {IHDR: [], IDAT: [], IEND: []};
+    for (let at = 8; at + 8 <= bytes.length;) {
+        const size = bytes.readUInt32BE(at);
+        chunks[bytes.toString('latin1', at + 4, at + 8)]?.push(
+            bytes.subarray(at + 8, at + 8 + size));
+        at += 12 + size;
+    }
+    return {
+        signature: bytes.subarray(0, 8).toString('hex'),
+        header: Buffer.concat(chunks.IHDR),
+        rows: inflateSync(Buffer.concat(chunks.IDAT)),
+        ended: chunks.IEND.length,
+    };
+}
+
 test(
     'every MAP file of the folder downloads in each format as the converter writes it',
     async (t) => {
@@ -327,7 +346,12 @@ test(
             assert.equal(name, `blues.${ending}`);
             const native = path.join(scratch, name);
             runConverter([path.join(needs.maps, 'blues.map'), native]);
-            assert.ok(Buffer.from(encoded, 'base64').equals(readFileSync(native)), name);
+            const bytes = Buffer.from(encoded, 'base64');
+            if (ending === 'png') {
+                assert.deepEqual(pngPicture(bytes), pngPicture(readFileSync(native)), name);
+            } else {
+                assert.ok(bytes.equals(readFileSync(native)), name);
+            }
         }
         // What a download cannot hold is said: the Paint.NET palette's 96 colours.
         assert.equal(

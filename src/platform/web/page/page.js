@@ -118,7 +118,6 @@ const page = {
     // the editor took it. The texts go through memory of the program's own, so that the answer
     // comes at once even while the program waits.
     sendKey(key, code, modifiers, timeStamp, repeated = false) {
-        if (!speaker.allowed) setTimeout(() => speaker.unlock(), 0);
         if (!this.accepting() || !window.Module._krombix_key_texts) return false;
         const texts = Module._krombix_key_texts();
         Module.stringToUTF8(key, texts, 64);
@@ -236,7 +235,7 @@ const page = {
                     .finally(() => Module.removeRunDependency('krombix-folder'));
             }],
             onRuntimeInitialized: () => {
-                document.addEventListener('pointerdown', () => speaker.unlock());
+                speaker.listen(document);
                 page.folder?.runtimeReady();
             },
         };

@@ -2,13 +2,28 @@
 // The PC speaker through Web Audio: each tone one square-wave oscillator, faded in and out so
 // that it does not click. Browsers start audio only after a gesture, so the context is made on
 // the first key or click; until it runs, the editor keeps its tones' timing in silence. A quiet
-// speaker suspends the context, so that an idle page plays no silence either.
+// speaker suspends the context, so that an idle page plays no silence either. Each gesture
+// tries once until the context runs; after that the gestures cost nothing.
+const gestureTypes = ['keydown', 'pointerdown'];
+
 export const speaker = {
     amplitude: 0.25,
     fade: 0.002,
     context: null,
     allowed: false,
     voices: [],
+    gestures: null,
+
+    // Keys and presses anywhere in `target`, seen before any other listener, try to start audio.
+    // A held key's repeats are one gesture.
+    listen(target) {
+        if (this.allowed || this.gestures) return;
+        const onGesture = (event) => {
+            if (!event.repeat) this.unlock();
+        };
+        this.gestures = {target, onGesture};
+        for (const type of gestureTypes) target.addEventListener(type, onGesture, true);
+    },
 
     unlock() {
         if (this.allowed) return;
@@ -23,8 +38,16 @@ export const speaker = {
         }
         this.context.resume().then(() => {
             this.allowed = true;
+            this.stopListening();
             this.rest();
         }, () => {});
+    },
+
+    stopListening() {
+        if (!this.gestures) return;
+        const {target, onGesture} = this.gestures;
+        for (const type of gestureTypes) target.removeEventListener(type, onGesture, true);
+        this.gestures = null;
     },
 
     // The audio clock in seconds, or -1 while there is no sound. A context at rest wakes; its

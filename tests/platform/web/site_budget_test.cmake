@@ -1,0 +1,22 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
+# What a first visit caches, the files the service worker installs, stays within its budget.
+#   cmake -DSITE=folder -DBUDGET=bytes -P this
+if(NOT EXISTS ${SITE}/service_worker.js)
+    message(FATAL_ERROR "no service worker in ${SITE}: build the web preset")
+endif()
+file(STRINGS ${SITE}/service_worker.js lines REGEX "^ +'[^']+',$")
+set(total 0)
+set(sizes "")
+foreach(line ${lines})
+    string(REGEX REPLACE "^ +'([^']+)',$" "\\1" name "${line}")
+    file(SIZE ${SITE}/${name} size)
+    math(EXPR total "${total} + ${size}")
+    string(APPEND sizes "  ${name} ${size}\n")
+endforeach()
+if(total EQUAL 0)
+    message(FATAL_ERROR "the service worker lists no file")
+endif()
+message(STATUS "the service worker installs ${total} bytes (budget ${BUDGET})")
+if(total GREATER BUDGET)
+    message(FATAL_ERROR "${total} bytes, over the budget of ${BUDGET}:\n${sizes}")
+endif()
