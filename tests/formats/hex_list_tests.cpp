@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "formats/lospec_hex.h"
+#include "formats/hex_list.h"
 
 #include <gtest/gtest.h>
 
