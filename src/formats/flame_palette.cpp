@@ -2,9 +2,9 @@
 #include "formats/flame_palette.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
+#include "formats/hex_colour.h"
 #include "formats/palette_text.h"
 #include "formats/text_fields.h"
 #include "formats/xml_tags.h"
@@ -13,22 +13,9 @@ namespace krombix {
 
 namespace {
 
-constexpr signed char kBlank = -2;
-constexpr signed char kOther = -1;
-
-// Each byte's value as a hexadecimal digit, or what else it is: the data runs to megabytes.
-constexpr std::array<signed char, 256> kDigitValues = [] {
-    std::array<signed char, 256> values{};
-    values.fill(kOther);
-    for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<signed char>(c - '0');
-    for (int c = 'a'; c <= 'f'; ++c) values[c] = static_cast<signed char>(c - 'a' + 10);
-    for (int c = 'A'; c <= 'F'; ++c) values[c] = static_cast<signed char>(c - 'A' + 10);
-    for (char c : {' ', '\t', '\n', '\r'}) values[static_cast<unsigned char>(c)] = kBlank;
-    return values;
-}();
-
-int hexDigit(char c) {
-    return kDigitValues[static_cast<unsigned char>(c)];
+// What may stand between the digits of a palette's data.
+bool isBlankOrLineEnd(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 // The hexadecimal digits of a palette's data, blanks and line ends left out.
@@ -36,9 +23,8 @@ std::string digitsOf(std::string_view data, std::size_t line) {
     std::string digits;
     digits.reserve(data.size());
     for (char c : data) {
-        const int value = hexDigit(c);
-        if (value == kBlank) continue;
-        if (value < 0) {
+        if (hexDigitValue(c) < 0) {
+            if (isBlankOrLineEnd(c)) continue;
             raiseFormatError(atLine(line) + "'" + std::string(1, c) +
                              "' in a palette's data is no hexadecimal digit");
         }
@@ -60,8 +46,8 @@ ColourTable coloursFrom(const std::string& digits, std::size_t count, std::size_
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = i * width + skipped;
         auto byteAt = [&](std::size_t k) {
-            return static_cast<std::uint8_t>(hexDigit(digits[at + k]) * 16 +
-                                             hexDigit(digits[at + k + 1]));
+            return static_cast<std::uint8_t>(hexDigitValue(digits[at + k]) * 16 +
+                                             hexDigitValue(digits[at + k + 1]));
         };
         colours[i] = {byteAt(0), byteAt(2), byteAt(4)};
     }
@@ -72,7 +58,7 @@ ColourTable coloursFrom(const std::string& digits, std::size_t count, std::size_
 std::size_t translucentEntries(const std::string& digits) {
     std::size_t translucent = 0;
     for (std::size_t at = 6; at + 1 < digits.size(); at += 8) {
-        if (hexDigit(digits[at]) * 16 + hexDigit(digits[at + 1]) < 255) ++translucent;
+        if (hexDigitValue(digits[at]) * 16 + hexDigitValue(digits[at + 1]) < 255) ++translucent;
     }
     return translucent;
 }

@@ -1,24 +1,32 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "formats/hex_colour.h"
 
+#include <array>
+
 namespace krombix {
 
 namespace {
 
-int digitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+constexpr std::array<signed char, 256> kDigitValues = [] {
+    std::array<signed char, 256> values{};
+    values.fill(-1);
+    for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<signed char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) values[c] = static_cast<signed char>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c) values[c] = static_cast<signed char>(c - 'A' + 10);
+    return values;
+}();
 
 std::optional<std::uint8_t> byteAt(std::string_view digits, std::size_t at) {
-    const int high = digitValue(digits[at]), low = digitValue(digits[at + 1]);
+    const int high = hexDigitValue(digits[at]), low = hexDigitValue(digits[at + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     return static_cast<std::uint8_t>(high * 16 + low);
 }
 
 }  // namespace
+
+int hexDigitValue(char c) {
+    return kDigitValues[static_cast<unsigned char>(c)];
+}
 
 std::optional<HexColour> parseHexColour(std::string_view digits, AlphaPlace alpha) {
     if (digits.size() != (alpha == AlphaPlace::none ? 6u : 8u)) return std::nullopt;

@@ -25,4 +25,8 @@ std::optional<HexColour> parseHexColour(std::string_view digits, AlphaPlace alph
 
 std::string hexDigitsOf(const Rgb& colour);  // "rrggbb", in lower case
 
+// A byte's value as a hexadecimal digit, either letter case; -1 for any other byte. Taken from
+// a table, since flame data runs to megabytes.
+int hexDigitValue(char c);
+
 }  // namespace krombix

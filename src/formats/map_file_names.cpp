@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "formats/map_file_names.h"
 
+#include "services/conversions.h"
+
 namespace krombix {
 
 namespace {
@@ -12,13 +14,6 @@ constexpr std::string_view kNoTitle = "palette";
 bool isNameCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
            c == '_' || c == '-';
-}
-
-std::string lowerCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
 }
 
 // Cut to `length`, with no '.', '_' or '-' left dangling at the end.
@@ -41,25 +36,25 @@ std::string baseOf(std::string_view title) {
     }
     const std::size_t first = base.find_first_not_of("._");
     base = cutTo(first == std::string::npos ? std::string() : base.substr(first), kLongestBase);
-    if (base.empty() || lowerCase(base) == "none") return std::string(kNoTitle);
+    if (base.empty() || toLower(base) == "none") return std::string(kNoTitle);
     return base;
 }
 
 }  // namespace
 
 MapFileNames::MapFileNames(const std::vector<std::string>& taken) {
-    for (const std::string& name : taken) taken_.insert(lowerCase(name));
+    for (const std::string& name : taken) taken_.insert(toLower(name));
 }
 
 bool MapFileNames::take(const std::string& name) {
-    return taken_.insert(lowerCase(name)).second;
+    return taken_.insert(toLower(name)).second;
 }
 
 std::optional<std::string> MapFileNames::nameFor(std::string_view title) {
     const std::string base = baseOf(title);
     std::string name = base + std::string(kEnding);
     if (take(name)) return name;
-    unsigned& number = numbers_.try_emplace(lowerCase(base), 2).first->second;
+    unsigned& number = numbers_.try_emplace(toLower(base), 2).first->second;
     for (;; ++number) {
         std::string suffix(1, '-');
         suffix += std::to_string(number);

@@ -17,6 +17,7 @@
 #include "formats/photoshop_swatches.h"
 #include "formats/png_palette.h"
 #include "formats/ultra_fractal_gradient.h"
+#include "services/conversions.h"
 
 namespace krombix {
 
@@ -124,17 +125,13 @@ const PaletteFormatRow& rowOf(PaletteFormat format) {
     return kFormats[0];  // every enumerator has its row
 }
 
-char lowerCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 }  // namespace
 
 bool hasEnding(std::string_view name, std::string_view ending) {
     if (ending.empty() || name.size() <= ending.size()) return false;  // ".map" names no file
     const std::string_view tail = name.substr(name.size() - ending.size());
     for (std::size_t i = 0; i < ending.size(); ++i) {
-        if (lowerCase(tail[i]) != ending[i]) return false;
+        if (toLower(tail[i]) != ending[i]) return false;
     }
     return true;
 }
@@ -156,7 +153,7 @@ std::optional<PaletteFormat> formatOfEnding(std::string_view ending) {
     const auto sameEnding = [ending](std::string_view known) {
         if (known.empty() || known.size() != ending.size()) return false;
         for (std::size_t i = 0; i < known.size(); ++i) {
-            if (lowerCase(ending[i]) != known[i]) return false;
+            if (toLower(ending[i]) != known[i]) return false;
         }
         return true;
     };

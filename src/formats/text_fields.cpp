@@ -16,19 +16,6 @@ bool isBlank(char c) {
 }
 }  // namespace
 
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
-
 std::optional<std::string_view> TextLines::next() {
     if (at_ >= text_.size()) return std::nullopt;
     const std::size_t end = std::min(text_.find_first_of("\r\n", at_), text_.size());

@@ -8,10 +8,8 @@
 
 namespace krombix {
 
-// The lines of a text file: each ends at LF, CR LF or CR; a last line without an end counts.
-std::vector<std::string_view> splitLines(std::string_view text);
-
-// The same lines one at a time, with no list of them all, which for a file of blank lines
+// The lines of a text file, one at a time (each ends at LF, CR LF or CR; a last line without an
+// end counts), with no list of them all, which for a file of blank lines
 // would take sixteen times its size.
 class TextLines {
 public:

@@ -73,6 +73,16 @@ std::string toUpper(std::string_view text) {
     return upper;
 }
 
+char toLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string toLower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = toLower(c);
+    return lower;
+}
+
 std::string formatInteger(std::int16_t value) {
     const int wide = value;
     std::string text(1, wide < 0 ? '-' : ' ');

@@ -25,6 +25,8 @@ std::string midPart(std::string_view text, int start, int count);  // 5 if count
 std::string rightPart(std::string_view text, int count);           // 5 if count < 0
 int findFrom(int start, std::string_view text, std::string_view pattern);  // 5 if start < 1
 std::string toUpper(std::string_view text);                                // a..z only
+char toLower(char c);                                                      // A..Z only
+std::string toLower(std::string_view text);                                // A..Z only
 std::string formatInteger(std::int16_t value);  // sign position (blank or "-"), then digits
 
 }  // namespace krombix

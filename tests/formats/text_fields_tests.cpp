@@ -26,7 +26,6 @@ TEST(TextLines, GivesTheLinesOneAtATimeAsTheyEndAtLfCrLfOrCr) {
             got.push_back(*line);
         }
         EXPECT_EQ(got, expected) << text;
-        EXPECT_EQ(got, splitLines(text)) << text;
         EXPECT_EQ(lines.given(), expected.size());
     }
 }
