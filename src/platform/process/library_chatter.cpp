@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -54,6 +55,7 @@ void reportOnProgramStandardError(std::string_view report) {
     const int descriptor = programStandardError >= 0 ? programStandardError : STDERR_FILENO;
     while (!report.empty()) {
         const ssize_t written = ::write(descriptor, report.data(), report.size());
+        if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return;
         report.remove_prefix(static_cast<std::size_t>(written));
     }

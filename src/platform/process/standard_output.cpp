@@ -6,21 +6,13 @@
 
 #include <cerrno>
 
+#include "platform/process/library_chatter.h"
 #include "services/failure.h"
 #include "services/os_error_mapping.h"
 
 namespace krombix {
 
 namespace {
-
-void writeToStandardError(std::string_view bytes) noexcept {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(STDERR_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
 
 // A pipe that another program made non-blocking is waited on, not taken for a failure.
 void awaitRoom() noexcept {
@@ -55,9 +47,9 @@ std::string standardOutputFailureReport(std::string_view program, int systemErro
 
 int answer(std::string_view program, std::string_view output, std::string_view errors, int status) {
     const int failed = writeToStandardOutput(output);
-    writeToStandardError(errors);
+    reportOnProgramStandardError(errors);
     if (failed == 0) return status;
-    writeToStandardError(standardOutputFailureReport(program, failed));
+    reportOnProgramStandardError(standardOutputFailureReport(program, failed));
     return status != 0 ? status : 1;
 }
 
