@@ -7,7 +7,7 @@
 namespace krombix {
 
 Point loadPalette(Editor& editor) {
-    auto name = askFileName(editor, "name of MAP file to load?");
+    auto name = askFileName(editor, kLoadPrompt);
     if (!name) return Point::Refresh;
     editor.trap.arm(Handler::ReadFailure);
     editor.files.openForReading(kPaletteFileNumber, *name);

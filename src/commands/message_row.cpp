@@ -7,8 +7,6 @@ namespace krombix {
 
 namespace {
 
-constexpr int kFileNameColumn = 32;
-
 bool isCancel(std::string_view answer) {
     return answer == "none" || answer == "NONE";
 }
@@ -58,7 +56,8 @@ std::optional<std::string> askFileName(Editor& editor, std::string_view prompt) 
 }
 
 void playSuccessTones(Editor& editor) {
-    for (int frequency = 100; frequency <= 500; frequency += 50) editor.console.tone(frequency, 1);
+    for (int frequency = kFirstSuccessTone; frequency <= 500; frequency += 50)
+        editor.console.tone(frequency, 1);
 }
 
 Point finishFileCommand(Editor& editor, const std::string& fileName) {

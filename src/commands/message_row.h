@@ -14,6 +14,7 @@ inline constexpr int kClearedColumn = 3;  // where prompts start and clearing be
 inline constexpr int kShortClear = 53;    // columns 3..55, around prompts
 inline constexpr int kLongClear = 58;  // columns 3..60, around messages and the zero-out question
 inline constexpr int kMessageColumn = 15;
+inline constexpr int kFileNameColumn = 32;  // where a file name is typed
 inline constexpr int kPromptColour = 9;
 inline constexpr int kAnswerColour = 10;
 
@@ -29,6 +30,8 @@ void showMessage(Editor& editor, std::string_view message);
 // cleared). An empty answer stands for the palette name.
 std::optional<std::string> askFileName(Editor& editor, std::string_view prompt);
 
+// Nine tones rising from the first.
+inline constexpr int kFirstSuccessTone = 100;
 void playSuccessTones(Editor& editor);
 
 // The end of a completed save or load: the success tones, the file closed, the row cleared,

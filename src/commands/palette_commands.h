@@ -9,6 +9,9 @@ namespace krombix {
 
 // The one question the editor answers with Y or N.
 inline constexpr std::string_view kZeroingQuestion = "ZEROING OUT PALETTE - ARE YOU SURE? (Y / N)";
+// The file-name questions of psave and pload.
+inline constexpr std::string_view kSavePrompt = "name of MAP file to save as?";
+inline constexpr std::string_view kLoadPrompt = "name of MAP file to load?";
 
 // The commands behind Enter and the key "0"; each ends at the refresh point.
 Point enterRayTraceValues(Editor& editor);

@@ -7,7 +7,7 @@
 namespace krombix {
 
 Point savePalette(Editor& editor) {
-    auto name = askFileName(editor, "name of MAP file to save as?");
+    auto name = askFileName(editor, kSavePrompt);
     if (!name) return Point::Refresh;
     editor.trap.arm(Handler::WriteFailure);
     editor.files.openForWriting(kPaletteFileNumber, *name);

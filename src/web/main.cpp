@@ -49,7 +49,7 @@ extern "C" int krombix_unsaved_map_size() {
 }
 
 int main() {
-    auto machine = krombix::WebMachine::open(krombix::readScreen);
+    auto machine = krombix::WebMachine::open(krombix::readScreen, krombix::readSignal);
     // A save is kept while the program is still in it: the working table is what it wrote.
     auto folder = krombix::openPageFolder([] {
         if (theStore != nullptr) lastSaved = theStore->working;

@@ -2,6 +2,7 @@
 #include "web/screen_reader.h"
 
 #include <array>
+#include <charconv>
 #include <string_view>
 
 #include "commands/message_row.h"
@@ -48,18 +49,79 @@ std::string valueAt(const ScreenImage& screen, int row, int column) {
 std::string entryOf(const ScreenImage& screen) {
     std::string entry =
         "colour " + valueAt(screen, panel::kNameRow, panel::kColourNumberColumn) + ":";
+    // Levels run from 0 to 63, which the screen does not say.
     for (std::size_t i = 0; i < kComponentRows.size(); ++i) {
         entry += (i == 0 ? " " : ", ") + std::string(kComponentNames[i]) + " " +
-                 valueAt(screen, kComponentRows[i], panel::kLevelColumn);
+                 valueAt(screen, kComponentRows[i], panel::kLevelColumn) + " of 63";
     }
     entry += "; ray trace";
     for (std::size_t i = 0; i < kComponentRows.size(); ++i) {
-        entry += (i == 0 ? " " : ", ") + valueAt(screen, kComponentRows[i], panel::kFractionColumn);
+        entry += (i == 0 ? " " : ", ") +
+                 plainDecimal(valueAt(screen, kComponentRows[i], panel::kFractionColumn));
     }
     return cp437ToUtf8(entry);
 }
 
+// The file a save or load works on, as its question shows it: the name typed, or, for an empty
+// answer, the palette name.
+std::string fileNameAsked(const ScreenImage& screen) {
+    const std::string typed =
+        trimmed(cellsOf(screen, kMessageRow, kFileNameColumn, ScreenImage::kColumns));
+    return typed.empty() ? valueAt(screen, panel::kNameRow, panel::kLevelColumn) : typed;
+}
+
 }  // namespace
+
+std::string plainDecimal(std::string_view number) {
+    const std::size_t e = number.find_first_of("Ee");
+    if (e == std::string_view::npos) {
+        const std::size_t point = number.find('.');
+        const bool bare = point == 0 || (point == 1 && number[0] == '-');
+        return bare ? std::string(number.substr(0, point)) + "0" + std::string(number.substr(point))
+                    : std::string(number);
+    }
+    int exponent = 0;
+    const std::string_view power = number.substr(e + 1);
+    const auto [end, failed] = std::from_chars(power.data() + (power.starts_with('+') ? 1 : 0),
+                                               power.data() + power.size(), exponent);
+    if (failed != std::errc{} || end != power.data() + power.size()) return std::string(number);
+    std::string_view mantissa = number.substr(0, e);
+    const bool negative = mantissa.starts_with('-');
+    if (negative) mantissa.remove_prefix(1);
+    std::string digits;
+    int point = static_cast<int>(mantissa.size());
+    for (std::size_t i = 0; i < mantissa.size(); ++i) {
+        if (mantissa[i] == '.')
+            point = static_cast<int>(i);
+        else
+            digits += mantissa[i];
+    }
+    point += exponent;
+    if (point <= 0) {
+        digits.insert(0, static_cast<std::size_t>(-point), '0');
+        point = 0;
+    } else if (point > static_cast<int>(digits.size())) {
+        digits.append(static_cast<std::size_t>(point) - digits.size(), '0');
+    }
+    std::string whole = digits.substr(0, static_cast<std::size_t>(point));
+    const std::string fraction = digits.substr(static_cast<std::size_t>(point));
+    const std::size_t significant = whole.find_first_not_of('0');
+    whole = significant == std::string::npos ? "0" : whole.substr(significant);
+    return (negative ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
+}
+
+std::string readSignal(const ScreenImage& screen, int frequency) {
+    if (frequency != kFirstSuccessTone || screen.mode != DisplayMode::Graphics ||
+        screen.rows < kMessageRow)
+        return {};
+    const auto asks = [&screen](std::string_view prompt) {
+        return cellsOf(screen, kMessageRow, kClearedColumn, static_cast<int>(prompt.size())) ==
+               prompt;
+    };
+    if (asks(kSavePrompt)) return cp437ToUtf8("Saved " + fileNameAsked(screen));
+    if (asks(kLoadPrompt)) return cp437ToUtf8("Loaded " + fileNameAsked(screen));
+    return {};
+}
 
 ScreenReading readScreen(const ScreenImage& screen) {
     ScreenReading reading;

@@ -24,6 +24,8 @@ struct ScreenReading {
 // What the screen says; the editor's own layer knows where it writes what (src/web). Nothing
 // but defaults for a screen not in the graphics mode.
 using ScreenReader = ScreenReading (*)(const ScreenImage& screen);
+// What a signal says as its first tone, of `frequency`, starts on the screen; empty for most.
+using SignalReader = std::string (*)(const ScreenImage& screen, int frequency);
 
 // What changed from `before` to `now`, as sentences to be read out; empty when nothing did.
 std::string announcementOf(const ScreenReading& before, const ScreenReading& now);

@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
+
+#include "commands/message_row.h"
 #include "core/menu_bar.h"
 #include "support/scenario.h"
 
 namespace krombix {
 namespace {
 
+using testing::InFolder;
 using testing::Scenario;
+using testing::TemporaryFolder;
 
 ScreenReading readAfter(Scenario& scenario) {
     return readScreen(scenario.run().screen());
@@ -21,7 +27,8 @@ TEST(ScreenReading, ReadsTheFreshScreenAtTheMenuBar) {
     EXPECT_EQ(reading.message, "HIT 0 TO ZERO OUT A PALETTE");
     EXPECT_EQ(reading.menuItem, "RED");
     EXPECT_EQ(reading.menuPosition, 1);
-    EXPECT_EQ(reading.entry, "colour 0: red 0, green 0, blue 0; ray trace 0, 0, 0");
+    EXPECT_EQ(reading.entry,
+              "colour 0: red 0 of 63, green 0 of 63, blue 0 of 63; ray trace 0, 0, 0");
     EXPECT_TRUE(reading.atMenuBar);
     EXPECT_FALSE(reading.typing);
     EXPECT_FALSE(reading.lineEntry);
@@ -33,11 +40,19 @@ TEST(ScreenReading, FollowsTheMenuAndTheEntryAsTheyAreStepped) {
     const ScreenReading reading = readAfter(scenario);
     EXPECT_EQ(reading.menuItem, "COL#");
     EXPECT_EQ(reading.menuPosition, menu::kColourNumber);
-    EXPECT_EQ(reading.entry, "colour 2: red 0, green 0, blue 0; ray trace 0, 0, 0");
+    EXPECT_EQ(reading.entry,
+              "colour 2: red 0 of 63, green 0 of 63, blue 0 of 63; ray trace 0, 0, 0");
     EXPECT_TRUE(reading.atMenuBar);
     Scenario stepped;
     stepped.select(menu::kBlue).down(1);
-    EXPECT_EQ(readAfter(stepped).entry, "colour 0: red 0, green 0, blue 63; ray trace 0, 0, 1");
+    EXPECT_EQ(readAfter(stepped).entry,
+              "colour 0: red 0 of 63, green 0 of 63, blue 63 of 63; ray trace 0, 0, 1");
+    // Fractions below 0.1, which the screen prints with an exponent, read as plain decimals.
+    Scenario typed;
+    typed.select(menu::kRayTrace).enter().type("0.9\r0.45\r0.01\r");
+    EXPECT_EQ(readAfter(typed).entry,
+              "colour 0: red 57 of 63, green 28 of 63, blue 1 of 63; "
+              "ray trace 0.9047619, 0.4444444, 0.01587302");
 }
 
 TEST(ScreenReading, TellsALineFromAQuestionFromAFailure) {
@@ -84,6 +99,46 @@ TEST(ScreenReading, AnnouncesOnlyWhatChanged) {
     now.message = "UNABLE TO READ FILE FROM DISK - HIT ANY KEY";
     EXPECT_EQ(announcementOf(before, now),
               "UNABLE TO READ FILE FROM DISK - HIT ANY KEY. GREEN. colour 0: red 1.");
+}
+
+TEST(ScreenReading, WritesNumbersAsPlainDecimals) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"0", "0"},
+        {"1", "1"},
+        {".0952381", "0.0952381"},
+        {"-.5", "-0.5"},
+        {"1.587302E-02", "0.01587302"},
+        {"-7.936508E-02", "-0.07936508"},
+        {"1E-08", "0.00000001"},
+        {"1.234568E+07", "12345680"},
+        {"1E+38", "100000000000000000000000000000000000000"},
+        {"2.5E+00", "2.5"},
+        {"1E-0x", "1E-0x"},  // not a number the screen prints: left as it is
+    };
+    for (const auto& [shown, plain] : cases) EXPECT_EQ(plainDecimal(shown), plain) << shown;
+}
+
+// The success tones start while the question still shows the name: the name typed, or the
+// palette name for an empty answer. Nothing else, and no other tone, says anything.
+TEST(ScreenReading, TellsASaveAndALoadAsTheirSuccessTonesStart) {
+    TemporaryFolder folder;
+    InFolder inFolder(folder);
+    Scenario saving;
+    saving.select(menu::kSave).enter().type("kept.map");
+    EXPECT_EQ(readSignal(saving.run().screen(), kFirstSuccessTone), "Saved kept.map");
+    EXPECT_EQ(readSignal(saving.screen(), kFirstSuccessTone + 50), "");
+
+    Scenario again;
+    again.select(menu::kSave).enter().type("kept.map\r").enter();
+    EXPECT_EQ(readSignal(again.run().screen(), kFirstSuccessTone), "Saved KEPT.MAP");
+
+    Scenario loading;
+    loading.select(menu::kLoad).enter().type("kept.map");
+    EXPECT_EQ(readSignal(loading.run().screen(), kFirstSuccessTone), "Loaded kept.map");
+
+    Scenario menuBar;
+    EXPECT_EQ(readSignal(menuBar.run().screen(), kFirstSuccessTone), "");
+    EXPECT_EQ(readSignal(ScreenImage{}, kFirstSuccessTone), "");
 }
 
 TEST(ScreenReading, ReadsNothingOffTheGraphicsScreen) {

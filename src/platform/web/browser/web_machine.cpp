@@ -75,7 +75,10 @@ PageMachine* thePage = nullptr;
 
 class PageMachine final : public WebMachine {
 public:
-    explicit PageMachine(ScreenReader readScreen) : readScreen_(readScreen) { thePage = this; }
+    PageMachine(ScreenReader readScreen, SignalReader readSignal)
+        : readScreen_(readScreen), readSignal_(readSignal) {
+        thePage = this;
+    }
     ~PageMachine() override { thePage = nullptr; }
 
     bool hasGraphicsMode() const override { return true; }
@@ -88,6 +91,7 @@ public:
         page_presented(changed ? 1 : 0, shownKeyTimes_.data(),
                        static_cast<int>(shownKeyTimes_.size()));
         shownKeyTimes_.clear();
+        shown_ = &screen;
         tellWhatTheScreenSays(screen);
     }
 
@@ -96,6 +100,7 @@ public:
         frame_.forget();
         present(screen, Damage{});
         flushOutput();
+        shown_ = nullptr;
         running_ = false;
     }
 
@@ -125,6 +130,7 @@ public:
 
     void startTone(int frequency, Instant duration) override {
         const bool follows = followsToneBefore();
+        if (!follows) tellWhatTheSignalSays(frequency);
         toneEnds_ = (follows ? *toneEnds_ : now()) + duration;
         const double audioNow = page_audio_now();
         if (audioNow < 0) return;
@@ -217,6 +223,14 @@ private:
         page_read(said.c_str(), reading.typing ? 1 : 0, reading.atMenuBar ? 1 : 0);
     }
 
+    // Said as the signal's first tone starts, over the screen that the program shows.
+    void tellWhatTheSignalSays(int frequency) {
+        if (readSignal_ == nullptr || shown_ == nullptr) return;
+        const std::string said = readSignal_(*shown_, frequency);
+        if (!said.empty())
+            page_read(said.c_str(), reading_.typing ? 1 : 0, reading_.atMenuBar ? 1 : 0);
+    }
+
     void flushOutput() {
         if (output_.empty()) return;
         page_print(cp437ToUtf8(output_).c_str());
@@ -231,6 +245,9 @@ private:
     std::vector<double> shownKeyTimes_;
     std::string output_;
     ScreenReader readScreen_;
+    SignalReader readSignal_;
+    // The screen the program draws on, from its first frame to its end.
+    const ScreenImage* shown_ = nullptr;
     ScreenReading reading_;
     std::function<void()> lastLook_;
     bool running_ = true;
@@ -238,8 +255,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<WebMachine> WebMachine::open(ScreenReader readScreen) {
-    return std::make_unique<PageMachine>(readScreen);
+std::unique_ptr<WebMachine> WebMachine::open(ScreenReader readScreen, SignalReader readSignal) {
+    return std::make_unique<PageMachine>(readScreen, readSignal);
 }
 
 }  // namespace krombix

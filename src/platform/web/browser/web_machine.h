@@ -13,8 +13,10 @@ namespace krombix {
 // speaker through Web Audio, standard output on the browser's console.
 class WebMachine : public Machine {
 public:
-    // The page's one machine, which tells the page what `readScreen` finds on the screen.
-    static std::unique_ptr<WebMachine> open(ScreenReader readScreen);
+    // The page's one machine, which tells the page what `readScreen` finds on the screen, and
+    // what `readSignal` finds as a signal starts.
+    static std::unique_ptr<WebMachine> open(ScreenReader readScreen,
+                                            SignalReader readSignal = nullptr);
 
     // Waits, returning to the browser, until the page asks for the program to start again.
     virtual void waitForRestart() = 0;
