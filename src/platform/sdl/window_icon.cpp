@@ -2,6 +2,7 @@
 #include "platform/sdl/window_icon.h"
 
 #include <algorithm>
+#include <numbers>
 #include <optional>
 
 #include "machine/screen_image.h"
@@ -29,18 +30,13 @@ std::optional<int> cellAt(int offset, int plate, int gap) {
     return std::nullopt;
 }
 
-}  // namespace
-
-std::vector<std::uint32_t> drawWindowIcon(int size) {
-    if (size <= 0) return {};
-    const int margin = size / 16;
-    const int plate = size - 2 * margin;
+// The sixteen cells on the plate, which stands `plate` pixels wide at (`origin`, `origin`).
+void drawPlate(std::vector<std::uint32_t>& pixels, int size, int origin, int plate) {
     const int gap = std::max(1, size / 32);
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size, 0);
-    for (int y = margin; y < margin + plate; ++y) {
-        const std::optional<int> row = cellAt(y - margin, plate, gap);
-        for (int x = margin; x < margin + plate; ++x) {
-            const std::optional<int> column = cellAt(x - margin, plate, gap);
+    for (int y = origin; y < origin + plate; ++y) {
+        const std::optional<int> row = cellAt(y - origin, plate, gap);
+        for (int x = origin; x < origin + plate; ++x) {
+            const std::optional<int> column = cellAt(x - origin, plate, gap);
             const Rgb6 colour =
                 row && column
                     ? kStandardRegisters[static_cast<std::size_t>(*row * kCellsPerSide + *column)]
@@ -48,6 +44,24 @@ std::vector<std::uint32_t> drawWindowIcon(int size) {
             pixels[static_cast<std::size_t>(y) * size + x] = opaque(colour);
         }
     }
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> drawWindowIcon(int size) {
+    if (size <= 0) return {};
+    const int margin = size / 16;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size, 0);
+    drawPlate(pixels, size, margin, size - 2 * margin);
+    return pixels;
+}
+
+std::vector<std::uint32_t> drawMaskableIcon(int size) {
+    if (size <= 0) return {};
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size, opaque(kPlate));
+    // The square whose corners touch the safe circle (diameter 4/5 of the side), less a pixel.
+    const int plate = static_cast<int>(size * 0.8 / std::numbers::sqrt2) - 1;
+    drawPlate(pixels, size, (size - plate) / 2, plate);
     return pixels;
 }
 

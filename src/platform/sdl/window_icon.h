@@ -11,4 +11,8 @@ namespace krombix {
 // round the plate. The window shows it, and the build writes it out for the desktop's icon theme.
 std::vector<std::uint32_t> drawWindowIcon(int size);
 
+// The same plate for a system that crops an app's icon to its own shape: opaque to the edges,
+// the sixteen cells inside the middle circle of four fifths of the side, which every crop keeps.
+std::vector<std::uint32_t> drawMaskableIcon(int size);
+
 }  // namespace krombix

@@ -130,6 +130,13 @@ foreach(size 32 192 512)
                        DEPENDS ${icon_tool})
     list(APPEND site_files ${icon})
 endforeach()
+# The installed app's icon where the system crops it to its own shape: the picture inside the
+# middle circle, the plate out to the edges.
+set(icon ${KROMBIX_SITE_DIR}/icon-maskable-512.png)
+add_custom_command(OUTPUT ${icon}
+                   COMMAND ${icon_tool} 512 ${icon} maskable
+                   DEPENDS ${icon_tool})
+list(APPEND site_files ${icon})
 
 # The service worker keeps every file of the site in a cache named by their contents, so it is
 # written once all of them are. It lists the files this build writes, not what the folder holds:

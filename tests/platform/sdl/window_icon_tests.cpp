@@ -24,5 +24,30 @@ TEST(WindowIcon, ShowsAllSixteenScreenColoursOnAPlate) {
     EXPECT_TRUE(drawWindowIcon(0).empty());
 }
 
+// Any crop keeps the circle of four fifths of the side: the sixteen cells stand inside it, and
+// everything outside it is the opaque plate.
+TEST(WindowIcon, MaskableKeepsTheCellsInsideTheSafeCircle) {
+    for (int size : {48, 192, 512}) {
+        const std::vector<std::uint32_t> icon = drawMaskableIcon(size);
+        ASSERT_EQ(icon.size(), static_cast<std::size_t>(size * size));
+        const std::uint32_t plate = icon[0];
+        EXPECT_EQ(plate, 0xFF282828u) << size;
+        std::set<std::uint32_t> inside;
+        const double centre = size / 2.0, radius = 0.4 * size;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const std::uint32_t pixel = icon[static_cast<std::size_t>(y * size + x)];
+                const double dx = x + 0.5 - centre, dy = y + 0.5 - centre;
+                if (dx * dx + dy * dy <= radius * radius)
+                    inside.insert(pixel);
+                else
+                    ASSERT_EQ(pixel, plate) << size << " at " << x << ", " << y;
+            }
+        }
+        EXPECT_EQ(inside.size(), 17u) << size << ": the sixteen cells and the plate";
+    }
+    EXPECT_TRUE(drawMaskableIcon(0).empty());
+}
+
 }  // namespace
 }  // namespace krombix
