@@ -53,25 +53,37 @@ test('from the keyboard alone: to the strip and back, and Enter on Load loads', 
     const {page, errors, context} = await openFreshPage();
     assert.equal(await focused(page), '#screen', 'the screen holds the focus at start');
     await web.addFiles(page, [fire]);
+    // Tab leaves the menu bar for the strip's first control, and Shift+Tab from there comes back.
+    const atFirst = () => page.evaluate(() => {
+        const controls = document.querySelectorAll(
+            '#strip :is(a[href], button, input, select, summary, [tabindex]:not([tabindex="-1"]))');
+        return document.activeElement ===
+            [...controls].find((control) => control.checkVisibility());
+    });
     await page.focus('#screen');
+    await page.keyboard.press('Tab');
+    assert.ok(await atFirst(), `Tab from the menu bar went to ${await focused(page)}`);
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.equal(await focused(page), '#screen', 'Shift+Tab from the strip\'s first control');
+    await page.focus('#map-input');
     const seen = [];
-    for (let i = 0; i < 4; ++i) {
+    for (let i = 0; i < 3; ++i) {
         await page.keyboard.press('Tab');
         seen.push(await focused(page));
     }
     assert.deepEqual(
-        seen, ['#map-input', 'load fire.map', 'link fire.map', 'remove fire.map'],
-        `Tab from the menu bar went ${seen}`);
+        seen, ['load fire.map', 'link fire.map', 'remove fire.map'], `Tab went ${seen}`);
     const back = [];
-    for (let i = 0; i < 4; ++i) {
+    for (let i = 0; i < 3; ++i) {
         await page.keyboard.down('Shift');
         await page.keyboard.press('Tab');
         await page.keyboard.up('Shift');
         back.push(await focused(page));
     }
     assert.deepEqual(
-        back, ['link fire.map', 'load fire.map', '#map-input', '#screen'],
-        `Shift+Tab went ${back}`);
+        back, ['link fire.map', 'load fire.map', '#map-input'], `Shift+Tab went ${back}`);
 
     // Enter on Load: the file loads as pload with its name does, and the screen has the focus.
     await page.focus('#files li[data-name="fire.map"] button.load');
@@ -93,7 +105,7 @@ test('from the keyboard alone: to the strip and back, and Enter on Load loads', 
     await page.keyboard.down('Shift');
     await page.keyboard.press('Tab');
     await page.keyboard.up('Shift');
-    assert.equal(await focused(page), '#map-input');
+    assert.ok(await atFirst(), `Shift+Tab in line entry went to ${await focused(page)}`);
     assert.equal(
         await page.$eval('button.load', (button) => button.disabled), true,
         'Load is offered while a line is being typed');
@@ -111,12 +123,14 @@ test('the screen reader hears what the screen says', async () => {
     assert.equal(start.live, 'polite');
     assert.equal(
         start.text,
-        'HIT 0 TO ZERO OUT A PALETTE. RED. colour 0: red 0, green 0, blue 0; ray trace 0, 0, 0.');
+        'HIT 0 TO ZERO OUT A PALETTE. RED. colour 0: red 0 of 63, green 0 of 63, blue 0 of 63; ' +
+            'ray trace 0, 0, 0.');
     assert.ok(await page.$eval('#screen', (canvas) => canvas.getAttribute('aria-label')));
 
     await web.pressKeys(page, ['Up', 'Up']);
     assert.equal(
-        (await region()).text, 'colour 0: red 2, green 0, blue 0; ray trace 3.174603E-02, 0, 0.');
+        (await region()).text,
+        'colour 0: red 2 of 63, green 0 of 63, blue 0 of 63; ray trace 0.03174603, 0, 0.');
     await web.pressKeys(page, ['Right']);
     assert.equal((await region()).text, 'GREEN.');
     await web.pressKeys(
@@ -150,7 +164,7 @@ test('a held key is read out when its repeat pauses, not at every repeat', async
         (count) => window.krombixPage.keyToFrameMs.length >= count, {timeout: 10000}, before + 151);
     assert.deepEqual(
         await page.evaluate(() => window.spoken),
-        ['colour 0: red 1, green 0, blue 0; ray trace 1.587302E-02, 0, 0.']);
+        ['colour 0: red 1 of 63, green 0 of 63, blue 0 of 63; ray trace 0.01587302, 0, 0.']);
     const pauses = await page.evaluate(
         () => window.pauses.map((pause) => ({ms: pause.ms, waiting: pause.run !== null})));
     assert.ok(
@@ -161,7 +175,7 @@ test('a held key is read out when its repeat pauses, not at every repeat', async
     await page.evaluate(() => window.pauses.at(-1).run());
     // 151 steps from 0 wrap past 63 twice: 151 - 128 = 23.
     assert.deepEqual(await page.evaluate(() => window.spoken.slice(1)), [
-        'colour 0: red 23, green 0, blue 0; ray trace .3650794, 0, 0.',
+        'colour 0: red 23 of 63, green 0 of 63, blue 0 of 63; ray trace 0.3650794, 0, 0.',
     ]);
     assert.deepEqual(errors, []);
     await context.close();

@@ -122,7 +122,9 @@ test('the screen takes the layout and scale that give it the most room', async (
     const cases = [
         // width, height, device pixel ratio: where the strip goes, whether the screen fills
         [1700, 1100, 1, {strip: 'beside', fills: false}],
-        [900, 600, 1, {strip: 'beside', fills: false}],
+        // Too narrow for the strip beside a screen of its own size.
+        [900, 600, 1, {strip: 'under', fills: false}],
+        [1024, 768, 1, {strip: 'beside', fills: false}],
         [2400, 1500, 1, {strip: 'beside', fills: false}],
         [1280, 720, 1, {strip: 'beside', fills: false}],
         [1920, 1080, 2, {strip: 'beside', fills: false}],
@@ -181,7 +183,7 @@ test('a change of the device pixel ratio alone keeps a whole scale', async () =>
         const seen = await screenPlacement(page);
         checkPlacement(seen, {strip: 'beside', fills: false}, JSON.stringify(seen));
         assert.equal(
-            seen.screen.width * ratio, web.kWidth * Math.floor(2.28 * ratio), JSON.stringify(seen));
+            seen.screen.width * ratio, web.kWidth * Math.floor(2.1 * ratio), JSON.stringify(seen));
     }
     assert.deepEqual(errors, []);
     await page.close();
@@ -197,7 +199,10 @@ test('the fill or whole scale the user chose is kept over a reload', async () =>
     await web.waitForState(page, 'running');
     const seen = await screenPlacement(page);
     assert.notEqual(seen.fill, null, 'the choice was not remembered');
-    assert.ok(Math.abs(seen.screen.height - seen.stage.height) <= 1, JSON.stringify(seen));
+    assert.ok(
+        Math.abs(seen.screen.height - seen.stage.height) <= 1 ||
+            Math.abs(seen.screen.width - seen.stage.width) <= 1,
+        JSON.stringify(seen));
     await web.expectCanvas(page, web.headlessRun(needs.tool, []).frame);
     assert.deepEqual(errors, []);
     await page.close();

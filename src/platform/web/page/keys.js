@@ -14,7 +14,16 @@ export function watchKeys(page, canvas) {
         if (event.key === 'Tab' && event.shiftKey && !event.ctrlKey && !event.altKey &&
             !event.metaKey) {
             event.preventDefault();
-            document.getElementById('map-input').focus();
+            firstControlIn(document.getElementById('strip'))?.focus();
         }
     });
+}
+
+// The control that Tab reaches first in `container`.
+function firstControlIn(container) {
+    const controls =
+        container.querySelectorAll('a[href], button, input, select, textarea, summary, [tabindex]');
+    return [...controls].find(
+        (control) => control.tabIndex >= 0 && !control.disabled &&
+            control.checkVisibility({visibilityProperty: true}));
 }

@@ -1,19 +1,71 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Where the screen goes and how large: the strip beside it or under it, whichever lets the
-// screen be larger; the largest whole scale of device pixels that fits, or, where that would
-// fill less than two thirds of the room (or when asked for, remembered), the whole room, drawn
-// at the next whole scale up and smoothed down to it. Laid out again when the window or the
-// device pixel ratio changes.
+// Where the screen goes and how large. The strip gets its room first: beside the screen where
+// the room left beside it still holds the screen at its own size, or under it where the room
+// left under the screen holds the strip's tools; where neither can be had (a phone), whichever
+// gives the larger screen, with the touch keys under it or, on a low page, beside it. Then the
+// largest whole scale of device pixels that fits, or, where that would fill less than two
+// thirds of the room or would be less than the screen's own size in CSS pixels (or when asked
+// for, remembered), the whole room, drawn at the next whole scale up and smoothed down to it.
+// Laid out again when the window or the device pixel ratio changes.
 const kWidth = 640;
 const kHeight = 480;
 const kFillKey = 'krombix-screen-fill';
 const kLeastShare = 2 / 3;
+// The strip's palette view, preview and library heading, side by side, under the screen.
+const kToolsUnder = 340;
+
+// Each way the parts can stand, in the order taken where two give the same screen.
+const kArrangements = [
+    {stripBeside: true, padBeside: false},
+    {stripBeside: true, padBeside: true},
+    {stripBeside: false, padBeside: false},
+    {stripBeside: false, padBeside: true},
+];
+
+// The screen's size in device pixels per screen pixel, in a room of CSS pixels.
+export function fitIn(width, height, ratio) {
+    return Math.max(0, Math.min(width * ratio / kWidth, height * ratio / kHeight));
+}
+
+// Whether the screen fills the room: as asked (true, false), else (null) where a whole scale
+// would not fill two thirds of it, or none fits; or where the room holds the screen at less
+// than its own size in CSS pixels (a phone), where its size counts more than crisp pixels.
+export function fills(fit, asked, ratio) {
+    if (asked !== null) return asked;
+    const whole = Math.floor(fit);
+    return whole < 1 || whole < kLeastShare * fit || (fit < ratio && whole < fit);
+}
+
+// The device pixels per screen pixel shown for a room that fits `fit`.
+export function shownScale(fit, asked, ratio) {
+    return fills(fit, asked, ratio) || fit < 1 ? fit : Math.floor(fit);
+}
+
+// Where the strip and the pad go and the screen's scale, for a page of `width` x `height` CSS
+// pixels at `ratio`, a strip `strip` wide beside the screen, a pad of `pad` {width, height}
+// (null when hidden), and the fill as asked.
+export function arrange({width, height, ratio, strip, pad, asked}) {
+    const options = kArrangements.filter((way) => pad || !way.padBeside).map((way) => {
+        const roomWidth = width - (way.stripBeside ? strip : 0) - (way.padBeside ? pad.width : 0);
+        const roomHeight = height - (pad && !way.padBeside ? pad.height : 0);
+        const fit = fitIn(roomWidth, roomHeight, ratio);
+        const scale = shownScale(fit, asked, ratio);
+        const screenHeight = kHeight * scale / ratio;
+        const stripHasRoom = way.stripBeside ? roomWidth >= kWidth && roomHeight >= kHeight :
+                                               roomHeight - screenHeight >= kToolsUnder;
+        return {...way, fit, scale, fills: fills(fit, asked, ratio), stripHasRoom};
+    });
+    const largest = (ways) => ways.reduce((best, way) => (way.scale > best.scale ? way : best));
+    const beside = options.filter((way) => way.stripBeside && way.stripHasRoom);
+    const under = largest(options.filter((way) => !way.stripBeside));
+    if (under.stripHasRoom && (!beside.length || under.scale > largest(beside).scale)) return under;
+    return largest(beside.length ? beside : options);
+}
 
 export class Layout {
     constructor(screen, pad) {
         this.screen = screen;
         this.pad = pad;
-        this.stage = document.getElementById('stage');
         this.strip = document.getElementById('strip');
         this.fill = document.getElementById('fill');
         this.ratioQuery = null;
@@ -36,45 +88,44 @@ export class Layout {
         this.ratioQuery.addEventListener('change', this.onRatio);
     }
 
-    // The screen's size in device pixels per screen pixel, in a room of CSS pixels.
-    static fitIn(width, height, ratio) {
-        return Math.max(0, Math.min(width * ratio / kWidth, height * ratio / kHeight));
-    }
-
     apply() {
         const ratio = window.devicePixelRatio || 1;
         this.watchRatio(ratio);
+        // Laid out again once if the new layout brought or took away a vertical scroll bar,
+        // so that the page never scrolls sideways.
+        const width = this.arrangeIn(ratio);
+        if (document.documentElement.clientWidth !== width) this.arrangeIn(ratio);
+    }
+
+    // Lays the page out in the window's width less its scroll bar; gives that width.
+    arrangeIn(ratio) {
+        const pad = this.pad.shown() ?
+            {width: this.pad.element.offsetWidth, height: this.pad.element.offsetHeight} :
+            null;
         const width = document.documentElement.clientWidth;
-        const height = window.innerHeight;
-        const padHeight = this.pad.shown() ? this.pad.element.offsetHeight : 0;
-        const stripWidth = this.besideWidth();
-        const beside = Layout.fitIn(width - stripWidth, height - padHeight, ratio);
-        const under = Layout.fitIn(width, height - padHeight, ratio);
-        const shown = (fit) => (this.choose(fit).fills || fit < 1 ? fit : Math.floor(fit));
-        const putUnder = shown(under) > shown(beside);
-        document.body.classList.toggle('under', putUnder);
-        const fit = putUnder ? under : beside;
-        const {fills} = this.choose(fit);
-        const scale = fills || fit < 1 ? fit : Math.floor(fit);
-        this.fill.checked = fills;
-        this.screen.setFillScale(fills ? Math.max(1, Math.ceil(fit)) : 0);
+        const way = arrange({
+            width,
+            height: window.innerHeight,
+            ratio,
+            strip: this.stripWidth(),
+            pad,
+            asked: this.asked,
+        });
+        document.body.classList.toggle('under', !way.stripBeside);
+        document.body.classList.toggle('pad-beside', way.padBeside);
+        this.fill.checked = way.fills;
+        this.screen.setFillScale(way.fills ? Math.max(1, Math.ceil(way.fit)) : 0);
         for (const canvas of [this.screen.canvas, this.screen.fillCanvas]) {
-            canvas.style.width = `${kWidth * scale / ratio}px`;
-            canvas.style.height = `${kHeight * scale / ratio}px`;
+            canvas.style.width = `${kWidth * way.scale / ratio}px`;
+            canvas.style.height = `${kHeight * way.scale / ratio}px`;
         }
+        return width;
     }
 
-    // The strip's width when it stands beside the screen: its CSS width in this page.
-    besideWidth() {
-        const em = parseFloat(getComputedStyle(this.strip).fontSize) || 16;
-        return 17 * em + 1;
-    }
-
-    // Whether the screen fills the room: as asked, else where a whole scale would not fill two
-    // thirds of it (or none fits).
-    choose(fit) {
-        const whole = Math.floor(fit);
-        const automatic = whole < 1 || whole < kLeastShare * fit;
-        return {fills: this.asked === null ? automatic : this.asked};
+    // The strip's width beside the screen, from the page's style.
+    stripWidth() {
+        const width = parseFloat(
+            getComputedStyle(document.documentElement).getPropertyValue('--strip-width'));
+        return Number.isFinite(width) ? width : 354;
     }
 }

@@ -2,6 +2,7 @@
 // The page around the editor: its state for whoever watches it (window.krombixPage), the
 // program's start, the waits that hand control back to the browser, and the end with its
 // restart. Each of the page's other parts is a module of its own.
+import {offerInstall} from './install.js';
 import {watchKeys} from './keys.js';
 import {Layout} from './layout.js';
 import {watchLoadButtons} from './load_buttons.js';
@@ -156,6 +157,7 @@ const page = {
         this.reader = new Reader(byId('reader'));
         this.pad = new Pad(this);
         this.layout = new Layout(this.screen, this.pad);
+        offerInstall(byId('install'));
         if (location.protocol === 'file:') return;
         if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
             byId('loading').hidden = true;
