@@ -45,7 +45,8 @@ TEST(LoadKeys, LoadTheFileFromWhereverTheMenuStands) {
         EXPECT_TRUE(reading.atMenuBar) << position << ": " << scenario.text(16);
         EXPECT_EQ(
             reading.entry,
-            "colour 0: red 62, green 2, blue 1; ray trace .984127, 3.174603E-02, 1.587302E-02")
+            "colour 0: red 62 of 63, green 2 of 63, blue 1 of 63; ray trace 0.984127, 0.03174603, "
+            "0.01587302")
             << position;
     }
 }
