@@ -183,7 +183,7 @@ test('a change of the device pixel ratio alone keeps a whole scale', async () =>
         const seen = await screenPlacement(page);
         checkPlacement(seen, {strip: 'beside', fills: false}, JSON.stringify(seen));
         assert.equal(
-            seen.screen.width * ratio, web.kWidth * Math.floor(2.1 * ratio), JSON.stringify(seen));
+            seen.screen.width * ratio, web.kWidth * Math.floor(2.07 * ratio), JSON.stringify(seen));
     }
     assert.deepEqual(errors, []);
     await page.close();

@@ -41,12 +41,14 @@ export function shownScale(fit, asked, ratio) {
     return fills(fit, asked, ratio) || fit < 1 ? fit : Math.floor(fit);
 }
 
-// Where the strip and the pad go and the screen's scale, for a page of `width` x `height` CSS
-// pixels at `ratio`, a strip `strip` wide beside the screen, a pad of `pad` {width, height}
-// (null when hidden), and the fill as asked.
-export function arrange({width, height, ratio, strip, pad, asked}) {
+// Where the strip and the pad go and the screen's scale, for a window of `width` x `height` CSS
+// pixels at `ratio`, a strip `strip` wide beside the screen, a page scroll bar `scrollBar` wide
+// with the strip under it (the page then scrolls), a pad of `pad` {width, height} (null when
+// hidden), and the fill as asked.
+export function arrange({width, height, ratio, strip, scrollBar, pad, asked}) {
     const options = kArrangements.filter((way) => pad || !way.padBeside).map((way) => {
-        const roomWidth = width - (way.stripBeside ? strip : 0) - (way.padBeside ? pad.width : 0);
+        const roomWidth =
+            width - (way.stripBeside ? strip : scrollBar) - (way.padBeside ? pad.width : 0);
         const roomHeight = height - (pad && !way.padBeside ? pad.height : 0);
         const fit = fitIn(roomWidth, roomHeight, ratio);
         const scale = shownScale(fit, asked, ratio);
@@ -69,6 +71,7 @@ export class Layout {
         this.strip = document.getElementById('strip');
         this.fill = document.getElementById('fill');
         this.ratioQuery = null;
+        this.scrollBar = scrollBarWidth();
         const asked = localStorage.getItem(kFillKey);
         this.asked = asked === null ? null : asked === 'fill';
         this.fill.addEventListener('change', () => {
@@ -91,23 +94,15 @@ export class Layout {
     apply() {
         const ratio = window.devicePixelRatio || 1;
         this.watchRatio(ratio);
-        // Laid out again once if the new layout brought or took away a vertical scroll bar,
-        // so that the page never scrolls sideways.
-        const width = this.arrangeIn(ratio);
-        if (document.documentElement.clientWidth !== width) this.arrangeIn(ratio);
-    }
-
-    // Lays the page out in the window's width less its scroll bar; gives that width.
-    arrangeIn(ratio) {
         const pad = this.pad.shown() ?
             {width: this.pad.element.offsetWidth, height: this.pad.element.offsetHeight} :
             null;
-        const width = document.documentElement.clientWidth;
         const way = arrange({
-            width,
+            width: window.innerWidth,
             height: window.innerHeight,
             ratio,
             strip: this.stripWidth(),
+            scrollBar: this.scrollBar,
             pad,
             asked: this.asked,
         });
@@ -119,13 +114,23 @@ export class Layout {
             canvas.style.width = `${kWidth * way.scale / ratio}px`;
             canvas.style.height = `${kHeight * way.scale / ratio}px`;
         }
-        return width;
     }
 
     // The strip's width beside the screen, from the page's style.
     stripWidth() {
         const width = parseFloat(
             getComputedStyle(document.documentElement).getPropertyValue('--strip-width'));
-        return Number.isFinite(width) ? width : 354;
+        return Number.isFinite(width) ? width : 370;
     }
+}
+
+// The room a scroll bar takes beside a page that scrolls: none where scroll bars overlay the
+// page, as on a phone.
+function scrollBarWidth() {
+    const probe = document.createElement('div');
+    probe.className = 'scroll-probe';
+    document.body.append(probe);
+    const width = probe.offsetWidth - probe.clientWidth;
+    probe.remove();
+    return width;
 }
