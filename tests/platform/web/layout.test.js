@@ -5,6 +5,8 @@
 import assert from 'node:assert/strict';
 import * as fs from 'node:fs';
 import {createRequire} from 'node:module';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
 import {after, test} from 'node:test';
 
 import * as web from './harness.js';
@@ -12,10 +14,13 @@ import * as web from './harness.js';
 const needs = await web.requirements({frameTool: false});
 const server = await web.serveSite(needs.site);
 const browser = await web.startBrowser(needs.puppeteer, needs.chromium);
+const fixtures = fs.mkdtempSync(path.join(tmpdir(), 'krombix-layout-'));
 after(async () => {
     await browser.close();
     server.close();
+    fs.rmSync(fixtures, {recursive: true, force: true});
 });
+const fire = web.writeMap(fixtures, 'fire.map', 5);
 
 const kDesktops = [[1024, 768], [1280, 720], [1280, 800], [1366, 768], [1440, 900], [1920, 1080]];
 const kUserAgent = 'Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 (KHTML, like Gecko) ' +
@@ -196,10 +201,7 @@ test('on a phone and a tablet every target takes a finger, 8 px from the next', 
         const {page, errors, context} = await openAt(viewport);
         // With the help open and a file listed, so that their controls are measured too.
         await page.$eval('#help', (help) => (help.open = true));
-        await page.evaluate(
-            () => window.krombixPage.folder.keep(
-                'fire.map', new TextEncoder().encode('0 0 0\r\n'.repeat(256))));
-        await web.waitForListed(page, 'fire.map');
+        await web.addFiles(page, [fire]);
         const {small, close} = await page.evaluate(targets);
         assert.deepEqual(small, [], `${device}: targets under 44 x 44`);
         assert.deepEqual(close, [], `${device}: targets too close`);
@@ -273,10 +275,7 @@ const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-co
 test('axe-core finds nothing wrong on a phone, a tablet and a desktop', async () => {
     for (const viewport of [kPhone, kTablet, {width: 1280, height: 800}]) {
         const {page, errors, context} = await openAt(viewport);
-        await page.evaluate(
-            () => window.krombixPage.folder.keep(
-                'fire.map', new TextEncoder().encode('0 0 0\r\n'.repeat(256))));
-        await web.waitForListed(page, 'fire.map');
+        await web.addFiles(page, [fire]);
         await page.$eval('#help', (help) => (help.open = true));
         await page.addScriptTag({content: axeSource});
         const violations = await page.evaluate(async () => {
@@ -308,9 +307,7 @@ test('the page moves by at most 0.1 as it loads, on a phone and a desktop', asyn
     for (const viewport of [kPhone, {width: 1366, height: 768}]) {
         const {page, errors, context} = await openAt(viewport, {before: recordShifts});
         // A second visit, whose folder lists its files after the first frame.
-        await page.evaluate(
-            () => window.krombixPage.folder.keep(
-                'fire.map', new TextEncoder().encode('0 0 0\r\n'.repeat(256))));
+        await web.addFiles(page, [fire]);
         await web.folderSettled(page);
         for (const visit of ['first', 'second']) {
             if (visit === 'second') {
