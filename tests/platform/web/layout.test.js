@@ -325,12 +325,21 @@ test('the page moves by at most 0.1 as it loads, on a phone and a desktop', asyn
     }
 });
 
+// The browser's own offer may come at any time: only the test's reaches the page.
+function holdBackTheBrowsersOffer() {
+    window.addEventListener('beforeinstallprompt', (event) => {
+        if (!event.fromTest) event.stopImmediatePropagation();
+    });
+}
+
 test('an Install button shows only once the browser offers installation', async () => {
-    const {page, errors, context} = await openAt({width: 1280, height: 800});
+    const {page, errors, context} =
+        await openAt({width: 1280, height: 800}, {before: holdBackTheBrowsersOffer});
     const shown = () => page.$eval('#install', (button) => button.checkVisibility());
     assert.equal(await shown(), false);
     const prompted = await page.evaluate(async () => {
         const offer = new Event('beforeinstallprompt', {cancelable: true});
+        offer.fromTest = true;
         let asked = false;
         offer.prompt = async () => {
             asked = true;
