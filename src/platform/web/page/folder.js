@@ -421,22 +421,15 @@ class Folder {
     // The working table left unsaved when the editor ended, as a new file under a name that says
     // so; gives the name, or null when it could not be kept.
     async keepUnsaved(bytes) {
-        const {name, outcome} = await this.keepUnderFreeName(kUnsavedNames, bytes);
-        if (name) {
-            this.say(`The edits left unsaved are kept as ${name}.`);
-        } else if (outcome !== kTaken) {
-            this.say(`The edits left unsaved could not be kept: ${why(outcome)}.`);
-        } else {
-            this.say(
-                `The edits left unsaved could not be kept: ${kUnsavedNames.at(-1)} and the names ` +
-                'before it are taken.');
-        }
-        return name;
+        const kept = await this.keepUnderFreeName(kUnsavedNames, bytes);
+        this.say(
+            kept.name ? `The edits left unsaved are kept as ${kept.name}.` :
+                        `The edits left unsaved could not be kept: ${kept.why}.`);
+        return kept.name;
     }
 
     // The bytes as a new file under the first of `names` that no file of the folder has, letter
-    // case aside, as the screen shows names in capitals. Gives the name, or none with the outcome
-    // (kTaken when every name was) and why it says.
+    // case aside, as the screen shows names in capitals. Gives the name, or none and why.
     async keepUnderFreeName(names, bytes) {
         await this.opened;
         this.askToKeepFiles();
@@ -445,16 +438,12 @@ class Folder {
             if (taken.has(name.toLowerCase())) continue;
             const outcome = await this.change(() => this.store.putIfAbsent(name, bytes));
             if (outcome === kTaken) continue;
-            if (outcome !== kKept) return {name: null, outcome, why: why(outcome)};
+            if (outcome !== kKept) return {name: null, why: why(outcome)};
             this.copy(name, bytes);
             this.tell(name);
-            return {name, outcome};
+            return {name};
         }
-        return {
-            name: null,
-            outcome: kTaken,
-            why: `${names.at(-1)} and the names before it are taken`
-        };
+        return {name: null, why: `${names.at(-1)} and the names before it are taken`};
     }
 
     // Files from the user's disk, each under a name that PLOAD can take.

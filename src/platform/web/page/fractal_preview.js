@@ -139,8 +139,32 @@ export class FractalPreview {
         const held = heldView(view);
         if (held.x === this.view.x && held.y === this.view.y && held.step === this.view.step)
             return;
+        const before = this.view;
         this.view = held;
-        if (this.started) this.count();
+        if (!this.started) return;
+        this.movePicture(before, held);
+        this.count();
+    }
+
+    // Until the new view's counts come, the old ones stand in where the two views overlap, each
+    // at the pixel nearest where it was, so that a drag or a zoom follows the hand at once.
+    movePicture(from, to) {
+        const counts = new Uint16Array(kWidth * kHeight);
+        const scale = to.step / from.step;
+        const offsetX = (to.x - from.x) / from.step + (kWidth / 2) * (1 - scale);
+        const offsetY = (from.y - to.y) / from.step + (kHeight / 2) * (1 - scale);
+        for (let y = 0; y < kHeight; ++y) {
+            const fromY = Math.floor((y + 0.5) * scale + offsetY);
+            if (fromY < 0 || fromY >= kHeight) continue;
+            for (let x = 0; x < kWidth; ++x) {
+                const fromX = Math.floor((x + 0.5) * scale + offsetX);
+                if (fromX >= 0 && fromX < kWidth)
+                    counts[y * kWidth + x] = this.counts[fromY * kWidth + fromX];
+            }
+        }
+        this.counts = counts;
+        this.entries = Uint8Array.from(counts, entryOfCount);
+        this.recolour();
     }
 
     showWholeSet() { this.setView(kWholeSet); }

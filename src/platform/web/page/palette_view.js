@@ -186,11 +186,13 @@ const view = {
     describePreview() {
         const preview = this.preview;
         const empty = this.table !== null && this.table.every((value) => value === 0);
-        byId('preview-start').hidden = !empty;
-        byId('preview-about').textContent =
+        const notice = byId('preview-start');
+        notice.hidden = !empty;
+        byId('preview-about').textContent = empty ?
+            notice.textContent.replace(/\s+/g, ' ') :
             `The Mandelbrot set ${placeOf(preview.view)}, coloured with the palette: entry 0 ` +
-            'inside the set, the other entries by escape time' +
-            (preview.complete ? '.' : ', being computed.');
+                'inside the set, the other entries by escape time' +
+                (preview.complete ? '.' : ', being computed.');
     },
 
     // Under a wish for reduced motion the colours do not cycle, and the strip says why.
