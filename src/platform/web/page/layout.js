@@ -25,6 +25,12 @@ export class Layout {
             this.apply();
         });
         window.addEventListener('resize', () => this.apply());
+        // A strip that grows past the window's height brings a scroll bar, which narrows the page
+        // without a resize.
+        this.laidOutWidth = null;
+        new ResizeObserver(() => {
+            if (document.documentElement.clientWidth !== this.laidOutWidth) this.apply();
+        }).observe(document.body);
         this.apply();
     }
 
@@ -45,6 +51,7 @@ export class Layout {
         const ratio = window.devicePixelRatio || 1;
         this.watchRatio(ratio);
         const width = document.documentElement.clientWidth;
+        this.laidOutWidth = width;
         const height = window.innerHeight;
         const padHeight = this.pad.shown() ? this.pad.element.offsetHeight : 0;
         const stripWidth = this.besideWidth();

@@ -1,0 +1,14 @@
+import * as web from './harness.js';
+const site = process.argv[2];
+const needs = await web.requirements({frameTool: false});
+const server = await web.serveSite(site);
+const browser = await web.startBrowser(needs.puppeteer, needs.chromium);
+const page = await browser.newPage();
+await page.setViewport({width: 1000, height: 1400});
+await page.goto(server.url);
+await web.waitForState(page, 'running');
+await new Promise(r => setTimeout(r, 500));
+console.log(await page.evaluate(() => [...document.querySelectorAll('#strip > *')].map(e => `${e.tagName}#${e.id} ${Math.round(e.getBoundingClientRect().height)}`).join('\n')));
+console.log(await page.evaluate(() => document.getElementById('strip').getBoundingClientRect().height));
+await page.screenshot({path: '/tmp/m.png', fullPage: true});
+await browser.close(); server.close();
