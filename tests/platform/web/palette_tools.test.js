@@ -115,7 +115,7 @@ function wholeSetCount(x, y) {
 }
 
 test(
-    'the preview opens on a lively place, moves by keys, wheel and drag, and goes back',
+    'the preview opens on a lively place, moves by keys, wheel, drag and pinch, and goes back',
     async () => {
         const {page, errors, context} = await openFreshPage();
         const box =
@@ -173,6 +173,23 @@ test(
         const dragged = await countedView(page);
         assert.ok(Math.abs(dragged.view.x - (wheeled.view.x - 40 * wheeled.view.step)) < 1e-12);
         assert.equal(dragged.view.y, wheeled.view.y);
+        // Two fingers drawn apart to twice their spread come twice as close.
+        const touch = await page.createCDPSession();
+        const middle = {x: rect.left + rect.width / 2, y: rect.top + rect.height / 2};
+        for (const [type, spread] of [['touchStart', 20], ['touchMove', 30], ['touchMove', 40]]) {
+            await touch.send('Input.dispatchTouchEvent', {
+                type,
+                touchPoints: [
+                    {x: middle.x - spread, y: middle.y, id: 0},
+                    {x: middle.x + spread, y: middle.y, id: 1}
+                ],
+            });
+        }
+        await touch.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+        const pinched = await countedView(page);
+        assert.ok(
+            Math.abs(dragged.view.step / pinched.view.step - 2) < 1e-9,
+            `a pinch to twice the spread: ${JSON.stringify([dragged.view, pinched.view])}`);
         await page.click('#whole-set');
         const whole = await countedView(page);
         assert.deepEqual(whole.view, {x: -0.75, y: 0, step: 3.5 / 320});
@@ -185,6 +202,18 @@ test(
         assert.deepEqual(errors, []);
         await context.close();
     });
+
+test('without workers the counts come in slices on the page, the same', async () => {
+    const {page, errors, context} = await openFreshPage({before: () => delete window.Worker});
+    await page.click('#whole-set');
+    const whole = await countedView(page);
+    assert.equal(await page.evaluate(() => window.krombixPaletteView.preview.worker), null);
+    for (let y = 0; y < 250; y += 13)
+        for (let x = 0; x < 320; x += 17)
+            assert.equal(whole.counts[y * 320 + x], wholeSetCount(x, y), `count at ${x}, ${y}`);
+    assert.deepEqual(errors, []);
+    await context.close();
+});
 
 test(
     'cycling takes even steps of whole display frames, and none under reduced motion', async () => {

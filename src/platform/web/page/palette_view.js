@@ -111,12 +111,14 @@ const view = {
 
     choose(entry) {
         if (this.focused !== entry) this.focusSwatch(entry);
-        if (!this.choice.choose(entry))
-            byId('palette-status').textContent =
-                'The editor is busy (a question, a message or a line being typed): a swatch ' +
+        const page = window.krombixPage;
+        let said = '';
+        if (!page.accepting())
+            said = 'The editor is not running: a swatch chooses its entry once it runs again.';
+        else if (!this.choice.choose(entry))
+            said = 'The editor is busy (a question, a message or a line being typed): a swatch ' +
                 'chooses its entry once the editor waits at its menu bar.';
-        else
-            byId('palette-status').textContent = '';
+        byId('palette-status').textContent = said;
     },
 
     // The table, the entry and the menu item as the program holds them now; none before it runs.
