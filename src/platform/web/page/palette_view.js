@@ -159,7 +159,8 @@ const view = {
                 this.describePreview();
             }
         }
-        this.choice.frameDrawn();
+        // Keys go in from outside the program's drawing, as a keydown's would.
+        if (this.choice.target !== null) setTimeout(() => this.choice.frameDrawn(), 0);
     },
 
     // The first refresh comes with the first frame; the counts start in a task after it, so that

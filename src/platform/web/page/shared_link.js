@@ -65,14 +65,15 @@ async function openedFolder(page) {
     return page.folder;
 }
 
-// Resolves once the editor waits at its menu bar, where a load may start.
+// Resolves once the editor waits at its menu bar, where a load may start: in a task of its own,
+// outside the program's drawing, which tells the page what its screen says.
 function atMenuBar(page) {
     if (page.atMenuBar) return Promise.resolve();
     return new Promise((resolve) => {
         const look = () => {
             if (!page.atMenuBar) return;
             document.removeEventListener('krombix-screen', look);
-            resolve();
+            setTimeout(resolve, 0);
         };
         document.addEventListener('krombix-screen', look);
     });
