@@ -120,8 +120,7 @@ try {
     // Each page's keys while it is the one in front. Each key changes the table, so the
     // preview is recoloured after each once its counts are there.
     await page.bringToFront();
-    await page.waitForFunction(
-        () => window.krombixPaletteView.preview.counts !== null, {timeout: 30000});
+    await page.waitForFunction(() => window.krombixPaletteView.preview.complete, {timeout: 30000});
     await page.evaluate(() => (window.krombixPaletteView.preview.recolourMs.length = 0));
     const keyTimes = await keyToFrame(page);
     await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));

@@ -5,7 +5,8 @@ set(KROMBIX_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 set(page_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page)
 set(page_files index.html page.css page.js start_check.js screen.js keys.js layout.js pad.js reader.js
     load_buttons.js offline.js speaker.js folder.js folder_store.js leaving.js manifest.webmanifest
-    palette_view.js fractal_preview.js fractal_counts.js palette_files.js palette_limits.js
+    palette_view.js fractal_preview.js fractal_counts.js preview_controls.js
+    entry_choice.js palette_link.js shared_link.js palette_files.js palette_limits.js
     palette_worker.js unsaved.js earlier_folder.js)
 list(APPEND page_files install.js)
 
@@ -20,7 +21,7 @@ set(KROMBIX_WEB_LINK_OPTIONS
     -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency,stringToUTF8)
 
 set(KROMBIX_WEB_EXPORTS
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_krombix_key_down,_krombix_key_texts,_krombix_load_file,_krombix_has_unsaved_edits,_krombix_unsaved_map,_krombix_unsaved_map_size,_krombix_loadable_name,_krombix_palette_view)
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_krombix_key_down,_krombix_key_texts,_krombix_load_file,_krombix_has_unsaved_edits,_krombix_unsaved_map,_krombix_unsaved_map_size,_krombix_loadable_name,_krombix_palette_view,_krombix_working_table)
 
 # The browser's side of the machine, which only emscripten builds.
 krombix_layer(krombix_web_browser platform/web/browser)

@@ -14,7 +14,8 @@ if(KROMBIX_WEB_SITE STREQUAL "${PROJECT_SOURCE_DIR}/build/web/site")
                          LABELS web)
 endif()
 
-foreach(script screen files folder kept page touch offline palette load_buttons layout)
+foreach(script screen files folder kept page touch offline palette load_buttons layout
+               palette_tools)
     add_test(NAME web_${script}
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/run_node.sh
                      ${CMAKE_CURRENT_LIST_DIR}/${script}.test.js)
@@ -25,8 +26,9 @@ foreach(script screen files folder kept page touch offline palette load_buttons 
 endforeach()
 
 # A first visit's whole download: the page's files at 725,294 bytes when the icons were first
-# deflated, with room for the page to grow a little.
+# deflated; 756,681 once the palette view gained its swatch choice, preview moves and links; with
+# room for the page to grow a little.
 add_test(NAME web_first_visit_budget
-         COMMAND ${CMAKE_COMMAND} -DSITE=${KROMBIX_WEB_SITE} -DBUDGET=750000
+         COMMAND ${CMAKE_COMMAND} -DSITE=${KROMBIX_WEB_SITE} -DBUDGET=770000
                  -P ${CMAKE_CURRENT_LIST_DIR}/site_budget_test.cmake)
 set_tests_properties(web_first_visit_budget PROPERTIES LABELS web FIXTURES_REQUIRED web_site)

@@ -99,31 +99,33 @@ test('each swatch shows its entry as the screen does, the entry under edit outli
         web.headlessRun(needs.tool, [...load('blues.map'), ...kColour], {'blues.map': file}).frame;
     const windowPixel = 3 * (60 * web.kWidth + 60);
     expected.splice(0, 3, ...frame.subarray(windowPixel, windowPixel + 3));
-    const {swatches, corner, entry0Corner} = await page.evaluate(() => {
-        const grid = document.getElementById('palette-grid');
-        const data = grid.getContext('2d').getImageData(0, 0, grid.width, grid.height).data;
-        const at = (x, y) =>
-            Array.from(data.subarray(4 * (y * grid.width + x), 4 * (y * grid.width + x) + 3));
-        const swatches = [];
-        for (let entry = 0; entry < 256; ++entry) {
-            swatches.push(...at((entry % 16) * 11 + 5, Math.floor(entry / 16) * 11 + 5));
-        }
-        return {swatches, corner: at(3 * 11, 0), entry0Corner: at(0, 0)};
+    const {swatches, marked, selected, text} = await page.evaluate(() => {
+        const cells = [...document.querySelectorAll('#palette-grid .swatch')];
+        return {
+            swatches: cells.flatMap(
+                (cell) => getComputedStyle(cell).backgroundColor.match(/\d+/g).map(Number)),
+            marked:
+                cells.filter((cell) => cell.classList.contains('current')).map((cell) => cell.id),
+            selected: cells.filter((cell) => cell.getAttribute('aria-selected') === 'true')
+                          .map((cell) => cell.id),
+            text: cells[3].textContent,
+        };
     });
     assert.deepEqual(swatches, expected);
-    assert.deepEqual(corner, [255, 255, 255], 'entry 3 is outlined');
-    assert.deepEqual(entry0Corner, expected.slice(0, 3), 'entry 0 is not');
-    assert.match(
-        await page.$eval('#palette-grid', (grid) => grid.getAttribute('aria-label')),
-        new RegExp(`entry 3 is under edit: red ${expected[9]}, green ${expected[10]}, blue ${
-            expected[11]}`));
+    assert.deepEqual(marked, ['swatch-3'], 'entry 3 alone is marked');
+    assert.deepEqual(selected, ['swatch-3']);
+    // The text gives the components as the file holds them, not as the screen rounds them.
+    const stored = readFileSync(file, 'latin1').split(/\r\n|\r|\n/)[3].trim().split(/[ \t]+/);
+    assert.equal(text, `3: red ${stored[0]}, green ${stored[1]}, blue ${stored[2]}`);
     assert.deepEqual(errors, []);
     await context.close();
 });
 
-// The escape time of the pixel's centre, written here from the classic view's definition.
+// The escape time of the pixel's centre, written here from the whole set's view: real -2.5 to 1,
+// square pixels.
 function referenceCount(x, y) {
-    const cx = -2.5 + (x + 0.5) * 3.5 / 320, cy = 1.25 - (y + 0.5) * 2.5 / 250;
+    const step = 3.5 / 320;
+    const cx = -2.5 + (x + 0.5) * step, cy = 125 * step - (y + 0.5) * step;
     let zx = 0, zy = 0;
     for (let n = 1; n <= 1000; ++n) {
         [zx, zy] = [zx * zx - zy * zy + cx, 2 * zx * zy + cy];
@@ -133,8 +135,7 @@ function referenceCount(x, y) {
 }
 
 async function previewWithCounts(page) {
-    await page.waitForFunction(
-        () => window.krombixPaletteView.preview.counts !== null, {timeout: 20000});
+    await page.waitForFunction(() => window.krombixPaletteView.preview.complete, {timeout: 20000});
     return page.evaluate(() => {
         const preview = window.krombixPaletteView.preview;
         const data = preview.context.getImageData(0, 0, 320, 250).data;
@@ -160,6 +161,7 @@ function previewDifference({counts, pixels, table}) {
 
 test('the preview colours each escape count with its entry, after every change', async () => {
     const {page, errors, context} = await openFreshPage();
+    await page.click('#whole-set');
     let shown = await previewWithCounts(page);
     assert.equal(shown.counts.length, 320 * 250);
     for (let y = 0; y < 250; y += 13) {

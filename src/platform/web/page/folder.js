@@ -421,25 +421,29 @@ class Folder {
     // The working table left unsaved when the editor ended, as a new file under a name that says
     // so; gives the name, or null when it could not be kept.
     async keepUnsaved(bytes) {
+        const kept = await this.keepUnderFreeName(kUnsavedNames, bytes);
+        this.say(
+            kept.name ? `The edits left unsaved are kept as ${kept.name}.` :
+                        `The edits left unsaved could not be kept: ${kept.why}.`);
+        return kept.name;
+    }
+
+    // The bytes as a new file under the first of `names` that no file of the folder has, letter
+    // case aside, as the screen shows names in capitals. Gives the name, or none and why.
+    async keepUnderFreeName(names, bytes) {
         await this.opened;
         this.askToKeepFiles();
-        for (const name of kUnsavedNames) {
-            if (this.items.has(name)) continue;
+        const taken = new Set(this.names.map((name) => name.toLowerCase()));
+        for (const name of names) {
+            if (taken.has(name.toLowerCase())) continue;
             const outcome = await this.change(() => this.store.putIfAbsent(name, bytes));
             if (outcome === kTaken) continue;
-            if (outcome !== kKept) {
-                this.say(`The edits left unsaved could not be kept: ${why(outcome)}.`);
-                return null;
-            }
+            if (outcome !== kKept) return {name: null, why: why(outcome)};
             this.copy(name, bytes);
             this.tell(name);
-            this.say(`The edits left unsaved are kept as ${name}.`);
-            return name;
+            return {name};
         }
-        this.say(
-            `The edits left unsaved could not be kept: ${kUnsavedNames.at(-1)} and the names ` +
-            'before it are taken.');
-        return null;
+        return {name: null, why: `${names.at(-1)} and the names before it are taken`};
     }
 
     // Files from the user's disk, each under a name that PLOAD can take.

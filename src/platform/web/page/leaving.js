@@ -4,7 +4,7 @@
 // palette last loaded nor the one last saved. An idle page with nothing unsaved never asks.
 const page = window.krombixPage;
 
-function hasUnsavedEdits() {
+export function hasUnsavedEdits() {
     const program = window.Module;
     if (page.state !== 'running' || !program || !program._krombix_has_unsaved_edits) return false;
     // Called straight, not through ccall, which gives a promise while the program is paused.
