@@ -131,6 +131,8 @@ foreach(size 32 192 512)
     list(APPEND site_files ${icon})
 endforeach()
 
+include(${CMAKE_CURRENT_SOURCE_DIR}/platform/web/palette_library.cmake)
+
 # The service worker keeps every file of the site in a cache named by their contents, so it is
 # written once all of them are. It lists the files this build writes, not what the folder holds:
 # a file renamed or gone stays out.
@@ -146,9 +148,9 @@ file(CONFIGURE OUTPUT ${site_list} CONTENT "${site_names}\n" @ONLY)
 add_custom_command(
     OUTPUT ${worker}
     COMMAND ${CMAKE_COMMAND} -DSITE=${KROMBIX_SITE_DIR} -DSITE_LIST=${site_list}
-            -DTEMPLATE=${page_dir}/service_worker.js
+            -DLATE_FILES=${KROMBIX_LIBRARY_NAME} -DTEMPLATE=${page_dir}/service_worker.js
             -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site_worker.cmake
-    DEPENDS ${site_files} ${site_list} krombix krombix_formats_module
+    DEPENDS ${site_files} ${site_list} krombix krombix_formats_module ${KROMBIX_LIBRARY_FILE}
             ${page_dir}/service_worker.js ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site_worker.cmake)
 
 # A compressed copy beside each file but the icons (their PNGs are deflated), for static hosts
@@ -181,7 +183,9 @@ foreach(file krombix_formats.js krombix_formats.wasm)
     krombix_compressed_copies(${KROMBIX_SITE_DIR}/${file} krombix_formats_module)
 endforeach()
 krombix_compressed_copies(${worker} ${worker})
-add_custom_target(krombix_page ALL DEPENDS ${site_files} ${worker} ${compressed_files})
+krombix_compressed_copies(${KROMBIX_LIBRARY_FILE} ${KROMBIX_LIBRARY_FILE})
+add_custom_target(krombix_page ALL DEPENDS ${site_files} ${worker} ${compressed_files}
+                  ${KROMBIX_LIBRARY_FILE})
 
 # The floor that the benchmarks measure the page against.
 if(KROMBIX_BUILD_BENCH)
