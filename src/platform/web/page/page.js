@@ -4,12 +4,14 @@
 // restart. Each of the page's other parts is a module of its own.
 import {watchKeys} from './keys.js';
 import {Layout} from './layout.js';
+import {Library} from './library.js';
 import {watchLoadButtons} from './load_buttons.js';
 import {keepOffline, watchForTakeOver} from './offline.js';
 import {Pad} from './pad.js';
 import {Reader} from './reader.js';
 import {Screen} from './screen.js';
 import {speaker} from './speaker.js';
+import {StartOffer} from './start_offer.js';
 import {keepUnsavedTable, loadsUnsavedTable} from './unsaved.js';
 
 const byId = (id) => document.getElementById(id);
@@ -27,6 +29,8 @@ const page = {
     reader: null,
     pad: null,
     layout: null,
+    library: null,
+    startOffer: null,
     folder: null,  // folder.js, a module that runs after this one
     // A file to load once the editor that starts again waits at its menu bar.
     loadOnStart: null,
@@ -38,6 +42,7 @@ const page = {
         for (const time of keyTimes) this.keyToFrameMs.push(now - time);
         // Palette view hook (palette_view.js): the table may have changed with the frame.
         if (window.krombixPaletteView) window.krombixPaletteView.refresh();
+        this.startOffer.refresh(window.krombixPaletteView?.read()?.table);
         if (!drew) return;
         this.framesPresented += 1;
         if (this.state === 'loading') {
@@ -156,6 +161,8 @@ const page = {
         this.reader = new Reader(byId('reader'));
         this.pad = new Pad(this);
         this.layout = new Layout(this.screen, this.pad);
+        this.library = new Library(this);
+        this.startOffer = new StartOffer(this.library);
         if (location.protocol === 'file:') return;
         if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
             byId('loading').hidden = true;
