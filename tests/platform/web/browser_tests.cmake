@@ -25,8 +25,9 @@ foreach(script screen files folder kept page touch offline palette load_buttons 
 endforeach()
 
 # A first visit's whole download: the page's files at 725,294 bytes when the icons were first
-# deflated, with room for the page to grow a little.
+# deflated, 754,370 with the library's modules (its palettes come only when it is opened), with
+# room for the page to grow a little.
 add_test(NAME web_first_visit_budget
-         COMMAND ${CMAKE_COMMAND} -DSITE=${KROMBIX_WEB_SITE} -DBUDGET=750000
+         COMMAND ${CMAKE_COMMAND} -DSITE=${KROMBIX_WEB_SITE} -DBUDGET=800000
                  -P ${CMAKE_CURRENT_LIST_DIR}/site_budget_test.cmake)
 set_tests_properties(web_first_visit_budget PROPERTIES LABELS web FIXTURES_REQUIRED web_site)

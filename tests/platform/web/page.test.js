@@ -59,8 +59,9 @@ test('from the keyboard alone: to the strip and back, and Enter on Load loads', 
         await page.keyboard.press('Tab');
         seen.push(await focused(page));
     }
+    // With nothing loaded yet the strip leads with the way into the library.
     assert.deepEqual(
-        seen, ['#map-input', 'load fire.map', 'link fire.map', 'remove fire.map'],
+        seen, ['#start-from-palette', '#map-input', 'load fire.map', 'link fire.map'],
         `Tab from the menu bar went ${seen}`);
     const back = [];
     for (let i = 0; i < 4; ++i) {
@@ -70,7 +71,7 @@ test('from the keyboard alone: to the strip and back, and Enter on Load loads', 
         back.push(await focused(page));
     }
     assert.deepEqual(
-        back, ['link fire.map', 'load fire.map', '#map-input', '#screen'],
+        back, ['load fire.map', '#map-input', '#start-from-palette', '#screen'],
         `Shift+Tab went ${back}`);
 
     // Enter on Load: the file loads as pload with its name does, and the screen has the focus.

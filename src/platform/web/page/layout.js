@@ -53,7 +53,10 @@ export class Layout {
         const shown = (fit) => (this.choose(fit).fills || fit < 1 ? fit : Math.floor(fit));
         const putUnder = shown(under) > shown(beside);
         document.body.classList.toggle('under', putUnder);
-        const fit = putUnder ? under : beside;
+        // Under the screen a long strip makes the page scroll, and its scroll bar takes width.
+        const fit = putUnder ?
+            Layout.fitIn(document.documentElement.clientWidth, height - padHeight, ratio) :
+            beside;
         const {fills} = this.choose(fit);
         const scale = fills || fit < 1 ? fit : Math.floor(fit);
         this.fill.checked = fills;

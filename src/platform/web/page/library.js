@@ -5,11 +5,16 @@
 // hue or brightness. Only the rows in sight are made. A row loads its palette into the editor as
 // pload would, from a MAP file made for it in the folder, only while the editor waits at its
 // menu bar.
-import {CollectionStore} from './collection_store.js';
-import {findPalettes, foldName, kOrders, orderKeys} from './library_order.js';
-import {mapFileBytes} from './map_file_bytes.js';
-import {MapFileNames} from './map_names.js';
-import {readLibraryFile} from './palette_library_file.js';
+//
+// Its modules come with the first opening too, not with the first frame.
+const kModules = [
+    './collection_store.js', './library_order.js', './map_file_bytes.js', './map_names.js',
+    './palette_library_file.js'
+];
+
+async function libraryModules() {
+    return Object.assign({}, ...await Promise.all(kModules.map((name) => import(name))));
+}
 
 const kLibraryFile = 'palette_library.bin';
 // Rows a finger can hit where the pointer is coarse.
@@ -33,8 +38,8 @@ export class Library {
     constructor(page, body = document.getElementById('library-body')) {
         this.page = page;
         this.body = body;
-        this.store =
-            new CollectionStore('krombix collections ' + location.pathname.replace(/[^/]*$/, ''));
+        this.parts = null;  // the library's modules, once it has been opened
+        this.store = null;
         this.collections = [];  // {title, source, licence, palettes, key (the user's only)}
         this.palettes = [];     // every palette, with its collection, folded name and order keys
         this.shown = [];        // the rows: {heading} or {palette}
@@ -62,9 +67,7 @@ export class Library {
             spellcheck: false,
         });
         this.find.addEventListener('input', () => this.show());
-        this.sort = element(
-            'select', {id: 'library-sort'},
-            ...kOrders.map((order) => element('option', {value: order, textContent: order})));
+        this.sort = element('select', {id: 'library-sort'});
         this.sort.addEventListener('change', () => this.show());
         this.space = element('div', {className: 'library-space'});
         this.rows = element('div', {id: 'library-rows'}, this.space);
@@ -113,11 +116,24 @@ export class Library {
         this.toggle.textContent = 'Open the library';
     }
 
+    // The collections the user added come even when the build's library cannot be fetched.
     async fetchAll() {
-        const [built, added] = await Promise.all([this.fetchLibrary(), this.store.all()]);
-        this.collections = [...added.map((record) => this.fromRecord(record)), ...built];
+        if (!this.parts) {
+            this.parts = await libraryModules();
+            this.sort.append(...this.parts.kOrders.map(
+                (order) => element('option', {value: order, textContent: order})));
+            this.store = new this.parts.CollectionStore(
+                'krombix collections ' + location.pathname.replace(/[^/]*$/, ''));
+        }
+        const [built, added] =
+            await Promise.all([this.fetchLibrary().catch((error) => error), this.store.all()]);
+        this.collections = [
+            ...added.map((record) => this.fromRecord(record)),
+            ...(built instanceof Error ? [] : built)
+        ];
         this.takePalettes();
         this.show();
+        if (built instanceof Error) throw built;
     }
 
     async fetchLibrary() {
@@ -129,7 +145,7 @@ export class Library {
                 'The library could not be fetched (offline before it was first opened?)');
         }
         if (!response.ok) throw new Error(`The library could not be fetched (${response.status})`);
-        return readLibraryFile(await response.arrayBuffer());
+        return this.parts.readLibraryFile(await response.arrayBuffer());
     }
 
     fromRecord({key, title, names, colours}) {
@@ -148,8 +164,9 @@ export class Library {
         for (const collection of this.collections) {
             for (const palette of collection.palettes) {
                 palette.collection = collection;
-                palette.folded ??= foldName(palette.name);
-                if (palette.hue === undefined) Object.assign(palette, orderKeys(palette.colours));
+                palette.folded ??= this.parts.foldName(palette.name);
+                if (palette.hue === undefined)
+                    Object.assign(palette, this.parts.orderKeys(palette.colours));
                 this.palettes.push(palette);
             }
         }
@@ -175,8 +192,9 @@ export class Library {
 
     // The rows for what the find field holds, in the order chosen, under their collections.
     show() {
+        if (!this.parts) return 0;
         const text = this.find.value;
-        const found = findPalettes(this.palettes, text, this.sort.value);
+        const found = this.parts.findPalettes(this.palettes, text, this.sort.value);
         const byCollection = new Map(this.collections.map((collection) => [collection, []]));
         for (const palette of found) byCollection.get(palette.collection)?.push(palette);
         this.shown = [];
@@ -281,11 +299,11 @@ export class Library {
                     .name} not loaded: the editor takes a palette only while it waits at its menu bar.`);
             return false;
         }
-        const bytes = mapFileBytes(palette.colours);
+        const bytes = this.parts.mapFileBytes(palette.colours);
         let name = this.madeNames.get(palette);
         const copy = name && folder.items.has(name) ? folder.pageCopy(name) : null;
         if (!copy || !sameBytes(copy, bytes)) {
-            name = new MapFileNames(folder.names).nameFor(palette.name);
+            name = new this.parts.MapFileNames(folder.names).nameFor(palette.name);
             if (name === null) {
                 this.say(
                     `${palette.name} not loaded: every name made from it is taken in the folder.`);
@@ -308,6 +326,7 @@ export class Library {
     // Gives a line for the strip.
     async addCollection(title, {names, colours}) {
         await this.open().catch(() => {});
+        if (!this.store) return 'the library could not be opened; nothing was added.';
         const twin = this.collections.find(
             (collection) => collection.key !== undefined &&
                 collection.palettes.length === names.length &&
