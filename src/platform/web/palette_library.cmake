@@ -55,3 +55,16 @@ add_custom_command(
     DEPENDS ${library_tool} ${flame_palettes} ${gimp_palettes} ${gimp_gradients}
     COMMENT "Writing the page's palette library"
     VERBATIM)
+
+# The licences the site's files are under, shown beside the library: this build's copyright
+# file and the text of the GPL version 3 (Debian's base-files has it). Neither is installed on
+# a first visit.
+set(KROMBIX_SITE_COPYRIGHT ${KROMBIX_SITE_DIR}/copyright.txt ${KROMBIX_SITE_DIR}/GPL-3.txt)
+add_custom_command(
+    OUTPUT ${KROMBIX_SITE_COPYRIGHT}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/copyright
+            ${KROMBIX_SITE_DIR}/copyright.txt
+    COMMAND ${CMAKE_COMMAND} -E copy /usr/share/common-licenses/GPL-3 ${KROMBIX_SITE_DIR}/GPL-3.txt
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/copyright /usr/share/common-licenses/GPL-3)
+# What the site's service worker keeps only once the page has fetched it.
+set(KROMBIX_KEPT_WHEN_FETCHED ${KROMBIX_LIBRARY_NAME} copyright.txt GPL-3.txt)

@@ -144,14 +144,17 @@ foreach(file ${site_files})
     list(APPEND site_names ${name})
 endforeach()
 list(JOIN site_names "\n" site_names)
+list(JOIN KROMBIX_KEPT_WHEN_FETCHED "," kept_when_fetched)
 set(site_list ${PROJECT_BINARY_DIR}/site_files.txt)
 file(CONFIGURE OUTPUT ${site_list} CONTENT "${site_names}\n" @ONLY)
 add_custom_command(
     OUTPUT ${worker}
     COMMAND ${CMAKE_COMMAND} -DSITE=${KROMBIX_SITE_DIR} -DSITE_LIST=${site_list}
-            -DLATE_FILES=${KROMBIX_LIBRARY_NAME} -DTEMPLATE=${page_dir}/service_worker.js
+            -DLATE_FILES=${kept_when_fetched}
+            -DTEMPLATE=${page_dir}/service_worker.js
             -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site_worker.cmake
     DEPENDS ${site_files} ${site_list} krombix krombix_formats_module ${KROMBIX_LIBRARY_FILE}
+            ${KROMBIX_SITE_COPYRIGHT}
             ${page_dir}/service_worker.js ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site_worker.cmake)
 
 # A compressed copy beside each file but the icons (their PNGs are deflated), for static hosts
@@ -186,7 +189,7 @@ endforeach()
 krombix_compressed_copies(${worker} ${worker})
 krombix_compressed_copies(${KROMBIX_LIBRARY_FILE} ${KROMBIX_LIBRARY_FILE})
 add_custom_target(krombix_page ALL DEPENDS ${site_files} ${worker} ${compressed_files}
-                  ${KROMBIX_LIBRARY_FILE})
+                  ${KROMBIX_LIBRARY_FILE} ${KROMBIX_SITE_COPYRIGHT})
 
 # The floor that the benchmarks measure the page against.
 if(KROMBIX_BUILD_BENCH)

@@ -75,13 +75,19 @@ export class Library {
         this.rows.setAttribute('aria-label', 'Palettes');
         this.rows.addEventListener('scroll', () => this.drawSoon(), {passive: true});
         this.sources = element('ul', {id: 'library-collections'});
+        const licences = element(
+            'p', {className: 'library-licence'}, 'The library\'s own palettes are GPL-3+ (',
+            element('a', {href: 'GPL-3.txt', textContent: 'the GPL, version 3'}),
+            '), in a file of their own beside KROMBIX, which is GPL-2+: whoever hands on the site ' +
+                'with them hands them on under GPL-3+ (',
+            element('a', {href: 'copyright.txt', textContent: 'the site\'s copyright'}), ').');
         this.view = element(
             'div', {id: 'library-view', hidden: true}, this.status,
             element(
                 'p', {className: 'library-tools'},
                 element('label', {}, 'Find a palette ', this.find), ' ',
                 element('label', {}, 'Sort by ', this.sort)),
-            this.rows, this.sources);
+            this.rows, this.sources, licences);
         this.body.append(this.toggle, this.view);
         new ResizeObserver(() => this.drawSoon()).observe(this.rows);
     }

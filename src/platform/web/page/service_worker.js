@@ -7,9 +7,10 @@ const kBuild = '@BUILD@';
 const kFiles = [
     '@FILES@',
 ];
-// Big files that a first visit does not need (the palette library): kept once the page has
-// fetched one, and fetched again by the next build's install only when this one had it.
-const kKeptWhenFetched = ['palette_library.bin'];
+// Files that a first visit does not need (the palette library and the licences beside it): kept
+// once the page has fetched one, and fetched again by the next build's install only when this
+// one had it.
+const kKeptWhenFetched = ['@KEPT_WHEN_FETCHED@'];
 const kCachePrefix = `krombix ${self.registration.scope} `;
 const kCache = kCachePrefix + kBuild;
 
