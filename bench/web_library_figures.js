@@ -55,7 +55,8 @@ async function searchFigures(page) {
             }
             figures.queries[query] = {searchMs: median(search), floorMs: median(floor)};
         }
-        return figures;
+        const slowest = Object.values(figures.queries).sort((a, b) => b.searchMs - a.searchMs)[0];
+        return {...figures, slowestSearchMs: slowest.searchMs, itsFloorMs: slowest.floorMs};
     }, kQueries, kSearches);
 }
 
