@@ -177,6 +177,24 @@ test('sorted by brightness, the rows go from dark to light', async () => {
     // The rows in sight are those of the first collection.
     assert.ok(lumas.length >= 5);
     for (let i = 1; i < lumas.length; ++i) assert.ok(lumas[i] >= lumas[i - 1] - 0.01, `${lumas}`);
+    // Up and Down go from row to row, End to the last row, made in sight when it comes.
+    const focusedRow = () => page.evaluate(() => {
+        const row = document.activeElement.closest('.library-row');
+        return row && {index: Number(row.dataset.index), name: row.textContent};
+    });
+    await page.focus('#library-rows .library-row');
+    const first = await focusedRow();
+    await page.keyboard.press('ArrowDown');
+    assert.equal((await focusedRow()).index, first.index + 1);
+    await page.keyboard.press('ArrowUp');
+    assert.deepEqual(await focusedRow(), first);
+    await page.keyboard.press('End');
+    const last = await focusedRow();
+    assert.ok(last.index > 100, `${last.index}`);
+    assert.equal(
+        await page.evaluate(
+            () => document.querySelectorAll('#library-rows .library-row').length < 40),
+        true);
     assert.deepEqual(errors, []);
     await context.close();
 });

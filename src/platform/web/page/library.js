@@ -57,7 +57,9 @@ export class Library {
         });
         this.toggle.setAttribute('aria-expanded', 'false');
         this.toggle.setAttribute('aria-controls', 'library-view');
-        this.toggle.addEventListener('click', () => (this.isOpen() ? this.close() : this.open()));
+        // A failed opening says why in the panel.
+        this.toggle.addEventListener(
+            'click', () => (this.isOpen() ? this.close() : this.open().catch(() => {})));
         this.status = element('p', {id: 'library-status'});
         this.status.setAttribute('role', 'status');
         this.find = element('input', {
@@ -74,6 +76,7 @@ export class Library {
         this.rows.setAttribute('role', 'group');
         this.rows.setAttribute('aria-label', 'Palettes');
         this.rows.addEventListener('scroll', () => this.drawSoon(), {passive: true});
+        this.rows.addEventListener('keydown', (event) => this.step(event));
         this.sources = element('ul', {id: 'library-collections'});
         const licences = element(
             'p', {className: 'library-licence'}, 'The library\'s own palettes are GPL-3+ (',
@@ -239,8 +242,9 @@ export class Library {
         const inSight =
             Math.ceil((this.rows.clientHeight || 400) / this.rowPixels) + 2 * kSpareRows;
         const last = Math.min(this.shown.length, first + inSight);
+        // The row with the focus stays, so that a scroll does not lose it.
         for (const [index, row] of this.made) {
-            if (index < first || index >= last) {
+            if ((index < first || index >= last) && !row.contains(document.activeElement)) {
                 row.remove();
                 this.made.delete(index);
             }
@@ -250,9 +254,41 @@ export class Library {
             const row = this.rowFor(this.shown[index]);
             row.style.top = `${index * this.rowPixels}px`;
             row.style.height = `${this.rowPixels}px`;
+            row.dataset.index = index;
+            this.space.insertBefore(row, this.rowAfter(index));
             this.made.set(index, row);
-            this.space.append(row);
         }
+    }
+
+    // Up and Down (Home and End) go from row to row, past the headings; the row gone to is
+    // scrolled into sight and made there.
+    step(event) {
+        const from = Number(document.activeElement?.closest?.('.library-row')?.dataset.index);
+        const moves = {ArrowDown: 1, ArrowUp: -1, Home: -Infinity, End: Infinity};
+        if (!(event.key in moves) || Number.isNaN(from) || event.altKey || event.ctrlKey) return;
+        event.preventDefault();
+        const move = moves[event.key];
+        let to = Math.abs(move) === 1 ? from + move : move < 0 ? 0 : this.shown.length - 1;
+        const onward = move > 0 && Math.abs(move) === 1 || move === -Infinity ? 1 : -1;
+        while (this.shown[to]?.heading) to += onward;
+        if (!this.shown[to]) return;
+        const top = to * this.rowPixels;
+        if (top < this.rows.scrollTop)
+            this.rows.scrollTop = top;
+        else if (top + this.rowPixels > this.rows.scrollTop + this.rows.clientHeight)
+            this.rows.scrollTop = top + this.rowPixels - this.rows.clientHeight;
+        this.draw();
+        this.made.get(to)?.focus();
+    }
+
+    // The rows stand in the document in their order, which Tab follows.
+    rowAfter(index) {
+        let after = null;
+        for (const [other, row] of this.made) {
+            if (other > index && (after === null || other < after.index))
+                after = {index: other, row};
+        }
+        return after?.row ?? null;
     }
 
     rowFor(shown) {

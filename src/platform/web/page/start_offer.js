@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // While the working table is all zero (as the editor starts with none loaded), the strip leads
-// with a way into the library: everything else would show black.
+// with a way into the library: everything else would show black. It is there from the start,
+// so that the strip does not move when the first frame comes.
 export class StartOffer {
     constructor(library, button = document.getElementById('start-from-palette')) {
         this.button = button;
