@@ -31,3 +31,9 @@ add_test(NAME web_first_visit_budget
          COMMAND ${CMAKE_COMMAND} -DSITE=${KROMBIX_WEB_SITE} -DBUDGET=800000
                  -P ${CMAKE_CURRENT_LIST_DIR}/site_budget_test.cmake)
 set_tests_properties(web_first_visit_budget PROPERTIES LABELS web FIXTURES_REQUIRED web_site)
+
+# The palette library: 348,994 bytes as brotli when it was first written, against 500 KB.
+add_test(NAME web_library_budget
+         COMMAND ${CMAKE_COMMAND} -DSITE=${KROMBIX_WEB_SITE} -DBUDGET=500000
+                 -P ${CMAKE_CURRENT_LIST_DIR}/library_budget_test.cmake)
+set_tests_properties(web_library_budget PROPERTIES LABELS web FIXTURES_REQUIRED web_site)

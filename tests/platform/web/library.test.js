@@ -282,6 +282,14 @@ test(
         const again = await page.$$eval(
             '#library-collections li', (items) => items.map((item) => item.textContent));
         assert.equal(again.filter((line) => line.startsWith('three flames.xml')).length, 1);
+        // Removed, its palettes go from the library; the MAP file made from one stays.
+        await page.click('#library-collections button.remove');
+        await page.waitForFunction(
+            () => !document.getElementById('library-collections')
+                       .textContent.includes('three flames'));
+        await find(page, 'Moss ramp');
+        assert.deepEqual(await rowNames(page), []);
+        assert.deepEqual(await web.listedFiles(page), ['Moss_ram.map']);
         assert.deepEqual(errors, []);
         await context.close();
     });
