@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The formats library at work beside the page, so that a big file never holds it up: another
-// program's palette file read into MAP files, one a palette, and a MAP file written in another
-// format. One request at a time, each answered with its id. Texts cross into the library as
-// NUL-ended UTF-8. Of the page's modules it imports only the MAP file names' rule, so that what
-// stops it from starting is the formats module, that rule or this file.
+// program's palette file read into a MAP file or a collection of palettes, and a MAP file
+// written in another format. One request at a time, each answered with its id. Texts cross into
+// the library as NUL-ended UTF-8. Of the page's modules it imports only the MAP file names' rule
+// and the MAP text's reader, so that what stops it from starting is the formats module, those
+// two or this file.
 import {mapFileColours} from './map_file_bytes.js';
 import {MapFileNames} from './map_names.js';
 
