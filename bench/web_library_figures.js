@@ -29,7 +29,7 @@ async function firstFrames(tab, url) {
 }
 
 async function searchFigures(page) {
-    await page.click('#library-toggle');
+    await (await page.waitForSelector('#library-toggle')).click();
     await page.waitForSelector('#library-rows .library-row', {timeout: 20000});
     return page.evaluate(async (queries, searches) => {
         const field = document.getElementById('library-find');

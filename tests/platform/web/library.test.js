@@ -110,7 +110,7 @@ async function loadRow(page, name, table) {
 }
 
 async function openLibrary(page) {
-    await page.click('#library-toggle');
+    await (await page.waitForSelector('#library-toggle')).click();
     await page.waitForSelector('#library-rows .library-row', {timeout: 20000});
 }
 

@@ -4,7 +4,6 @@
 // restart. Each of the page's other parts is a module of its own.
 import {watchKeys} from './keys.js';
 import {Layout} from './layout.js';
-import {Library} from './library.js';
 import {watchLoadButtons} from './load_buttons.js';
 import {keepOffline, watchForTakeOver} from './offline.js';
 import {Pad} from './pad.js';
@@ -29,7 +28,7 @@ const page = {
     reader: null,
     pad: null,
     layout: null,
-    library: null,
+    library: null,  // library.js, fetched once the first frame is up
     startOffer: null,
     folder: null,  // folder.js, a module that runs after this one
     // A file to load once the editor that starts again waits at its menu bar.
@@ -51,6 +50,7 @@ const page = {
             if (this.firstFrameAt === null) {
                 this.firstFrameAt = now;
                 keepOffline();
+                this.loadLibrary();
             }
         }
     },
@@ -149,6 +149,13 @@ const page = {
         return true;
     },
 
+    // The strip's Library panel, which the first frame does not wait for.
+    loadLibrary() {
+        this.libraryLoading ??=
+            import('./library.js').then(({Library}) => (this.library = new Library(this)));
+        return this.libraryLoading;
+    },
+
     // Set when another build's worker has taken over the page, which then fetches none of its
     // files; and when this tab asked for it.
     outdated: false,
@@ -161,8 +168,7 @@ const page = {
         this.reader = new Reader(byId('reader'));
         this.pad = new Pad(this);
         this.layout = new Layout(this.screen, this.pad);
-        this.library = new Library(this);
-        this.startOffer = new StartOffer(this.library);
+        this.startOffer = new StartOffer(() => this.loadLibrary());
         if (location.protocol === 'file:') return;
         if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
             byId('loading').hidden = true;

@@ -153,7 +153,7 @@ const files = {
             return [];
         }
         if (read.collection) {
-            const library = window.krombixPage?.library;
+            const library = await window.krombixPage?.loadLibrary().catch(() => null);
             const over = read.count > kMostPalettes ?
                 ` ${count(read.count)} palettes are more than the ${
                     count(kMostPalettes)} one file may give, so only the first ${

@@ -3,11 +3,14 @@
 // with a way into the library: everything else would show black. It is there from the start,
 // so that the strip does not move when the first frame comes.
 export class StartOffer {
+    // `library` gives the library panel, once its module has come.
     constructor(library, button = document.getElementById('start-from-palette')) {
         this.button = button;
         this.zero = null;
         if (!button) return;
-        button.addEventListener('click', () => library.open({findFocused: true}).catch(() => {}));
+        button.addEventListener('click', () => {
+            library().then((panel) => panel.open({findFocused: true})).catch(() => {});
+        });
     }
 
     // After each frame, with the table the program holds (768 components; none before it runs).
