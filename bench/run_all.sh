@@ -5,8 +5,9 @@
 # writes the same bytes, and as a window under Xvfb, seen by XDamage), processor use while idle
 # for 10 s (/proc/<pid>/stat) and resident memory (VmRSS), with the editor in tmux and under
 # Xvfb; then the web page in headless Chromium (the web preset, bench/web_figures.js, and a save
-# with 1,000 files in the folder, bench/web_folder_figures.js, and a 12-megapixel picture,
-# bench/web_picture_figures.js), each of its figures beside its floor's and the window's.
+# with 1,000 files in the folder, bench/web_folder_figures.js, the library's search,
+# bench/web_library_figures.js, and a 12-megapixel picture, bench/web_picture_figures.js), each of
+# its figures beside its floor's and the window's.
 # Prints "figure  goal  measured".
 #   bench/run_all.sh            (KROMBIX_BENCH_DIR=/dev/shm for the files on tmpfs)
 set -euo pipefail
@@ -167,6 +168,14 @@ if cmake --preset web -DKROMBIX_BUILD_BENCH=ON >/dev/null && cmake --build --pre
             "$(folder '.files1000.saveBlockMs * 10 | round / 10') ms (1 file: $(folder '.files1.saveBlockMs * 10 | round / 10') ms)"
         row "main thread over a save, 1,000 files (median)" "<= 1 file's" \
             "$(folder '.files1000.saveMainThreadMs * 10 | round / 10') ms (1 file: $(folder '.files1.saveMainThreadMs * 10 | round / 10') ms)"
+    fi
+    # The library: not fetched for the first frame; a search of all its palettes.
+    if KROMBIX_WEB_SITE=build/web/site node bench/web_library_figures.js >"$work/library.json"; then
+        library() { jq -r "$1" "$work/library.json"; }
+        row "library fetched for the first frame" "no" \
+            "$(library 'if .firstFrameFetchesLibrary then "yes" else "no" end') (first frame $(library '.firstFrameMs * 10 | round / 10') ms)"
+        row "library search, all palettes, input to frame (slowest query's median)" "<= 100 ms" \
+            "$(library '.search.slowestSearchMs * 10 | round / 10') ms over $(library .search.palettes) palettes (floor, a plain filter and a frame: $(library '.search.itsFloorMs * 10 | round / 10') ms)"
     fi
     # A 12-megapixel picture added in the strip, as PNG and as JPEG.
     if KROMBIX_WEB_SITE=build/web/site node bench/web_picture_figures.js >"$work/picture.json"; then

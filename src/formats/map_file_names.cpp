@@ -24,8 +24,12 @@ std::string cutTo(std::string base, std::size_t length) {
     return base;
 }
 
-// Each run of other characters becomes one '_'; none leads with '.' or '_' (a hidden file).
+// Each run of other characters becomes one '_'; none leads with '.' or '_' (a hidden file). A
+// title that is a MAP file's name already loses its ending, which would come twice.
 std::string baseOf(std::string_view title) {
+    if (title.size() >= kEnding.size() &&
+        toLower(std::string(title.substr(title.size() - kEnding.size()))) == kEnding)
+        title.remove_suffix(kEnding.size());
     std::string base;
     for (char c : title) {
         if (isNameCharacter(c)) {

@@ -3,48 +3,43 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
 namespace krombix {
 namespace {
 
-TEST(MapFileNames, TitlesBecomeShortNamesThatLineEntryTypesAndPloadOpens) {
-    const std::pair<std::string_view, std::string_view> cases[] = {
-        {"fire", "fire.map"},
-        {"south-sea-bather", "south-se.map"},
-        {"facial-treescape 6", "facial-t.map"},
-        {"my palette", "my_palet.map"},
-        {"a  b", "a_b.map"},
-        {"..hidden", "hidden.map"},
-        {"_x_", "x.map"},
-        {"abcdefg.hij", "abcdefg.map"},
-        {"abcdefg_hij", "abcdefg.map"},
-        {"abcdefg-hij", "abcdefg.map"},
-        {"café", "caf.map"},
-        {"", "palette.map"},
-        {"???", "palette.map"},
-        {"none", "palette.map"},
-        {"NONE", "palette.map"},
-        {"none!", "palette.map"},
-        {"nonesuch", "nonesuch.map"},
-    };
-    for (const auto& [title, name] : cases) {
-        MapFileNames names;
-        EXPECT_EQ(names.nameFor(title), name) << title;
+// The cases the page's own names are checked against too (map_names.test.js).
+TEST(MapFileNames, TitlesBecomeShortNamesUnlikeTheFolderOnesAsTheSharedCasesSay) {
+    std::ifstream cases(KROMBIX_SOURCE_DIR "/tests/formats/map_file_names_cases.txt");
+    ASSERT_TRUE(cases) << "map_file_names_cases.txt";
+    std::unique_ptr<MapFileNames> names;
+    int asked = 0;
+    for (std::string line; std::getline(cases, line);) {
+        if (line.starts_with('#')) continue;
+        if (line.starts_with('=')) {
+            std::istringstream words(line.substr(1));
+            std::vector<std::string> taken;
+            for (std::string word; words >> word;) taken.push_back(word);
+            names = std::make_unique<MapFileNames>(taken);
+            continue;
+        }
+        const std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        ASSERT_TRUE(names) << "a case before any folder: " << line;
+        EXPECT_EQ(names->nameFor(line.substr(0, tab)), line.substr(tab + 1)) << line;
+        ++asked;
     }
+    EXPECT_GT(asked, 20);
 }
 
-TEST(MapFileNames, EachNameIsUnlikeTheFolderOnesAndThoseBeforeItLetterCaseAside) {
-    MapFileNames names({"Fire.MAP", "fire-2.map", "notes.txt"});
-    EXPECT_EQ(names.nameFor("fire"), "fire-3.map");
-    EXPECT_EQ(names.nameFor("FIRE"), "FIRE-4.map");
-    EXPECT_EQ(names.nameFor("notes.txt"), "notes.tx.map");
-    EXPECT_EQ(names.nameFor("south-sea-bather"), "south-se.map");
-    EXPECT_EQ(names.nameFor("south-sea-bather"), "south-2.map");
-    EXPECT_EQ(names.nameFor("south-sea-b"), "south-3.map");
-    // The numbered names stay within 12 characters however many there are.
+TEST(MapFileNames, TheNumberedNamesStayWithinTwelveCharactersHoweverManyThereAre) {
+    MapFileNames names;
     std::string last;
     for (int i = 0; i < 1200; ++i) last = names.nameFor("abcdefgh").value();
     EXPECT_EQ(last, "abc-1200.map");
-    EXPECT_LE(last.size(), 12u);
 }
 
 TEST(MapFileNames, NoNameIsGivenOnceEveryNumberedFormIsTaken) {

@@ -7,7 +7,8 @@ set(page_files index.html page.css page.js start_check.js screen.js keys.js layo
     load_buttons.js offline.js speaker.js folder.js folder_store.js leaving.js manifest.webmanifest
     palette_view.js fractal_preview.js fractal_counts.js preview_controls.js
     entry_choice.js palette_link.js shared_link.js palette_files.js palette_limits.js
-    palette_worker.js unsaved.js earlier_folder.js)
+    palette_worker.js unsaved.js earlier_folder.js library.js library_order.js collection_store.js
+    map_names.js map_file_bytes.js palette_library_file.js start_offer.js)
 list(APPEND page_files install.js)
 
 # The page's flags, which its floor in bench/ is linked with too.
@@ -140,6 +141,8 @@ add_custom_command(OUTPUT ${icon}
                    DEPENDS ${icon_tool})
 list(APPEND site_files ${icon})
 
+include(${CMAKE_CURRENT_SOURCE_DIR}/platform/web/palette_library.cmake)
+
 # The service worker keeps every file of the site in a cache named by their contents, so it is
 # written once all of them are. It lists the files this build writes, not what the folder holds:
 # a file renamed or gone stays out.
@@ -150,14 +153,17 @@ foreach(file ${site_files})
     list(APPEND site_names ${name})
 endforeach()
 list(JOIN site_names "\n" site_names)
+list(JOIN KROMBIX_KEPT_WHEN_FETCHED "," kept_when_fetched)
 set(site_list ${PROJECT_BINARY_DIR}/site_files.txt)
 file(CONFIGURE OUTPUT ${site_list} CONTENT "${site_names}\n" @ONLY)
 add_custom_command(
     OUTPUT ${worker}
     COMMAND ${CMAKE_COMMAND} -DSITE=${KROMBIX_SITE_DIR} -DSITE_LIST=${site_list}
+            -DLATE_FILES=${kept_when_fetched}
             -DTEMPLATE=${page_dir}/service_worker.js
             -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site_worker.cmake
-    DEPENDS ${site_files} ${site_list} krombix krombix_formats_module
+    DEPENDS ${site_files} ${site_list} krombix krombix_formats_module ${KROMBIX_LIBRARY_FILE}
+            ${KROMBIX_SITE_COPYRIGHT}
             ${page_dir}/service_worker.js ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/site_worker.cmake)
 
 # A compressed copy beside each file but the icons (their PNGs are deflated), for static hosts
@@ -190,7 +196,9 @@ foreach(file krombix_formats.js krombix_formats.wasm)
     krombix_compressed_copies(${KROMBIX_SITE_DIR}/${file} krombix_formats_module)
 endforeach()
 krombix_compressed_copies(${worker} ${worker})
-add_custom_target(krombix_page ALL DEPENDS ${site_files} ${worker} ${compressed_files})
+krombix_compressed_copies(${KROMBIX_LIBRARY_FILE} ${KROMBIX_LIBRARY_FILE})
+add_custom_target(krombix_page ALL DEPENDS ${site_files} ${worker} ${compressed_files}
+                  ${KROMBIX_LIBRARY_FILE} ${KROMBIX_SITE_COPYRIGHT})
 
 # The floor that the benchmarks measure the page against.
 if(KROMBIX_BUILD_BENCH)

@@ -15,7 +15,7 @@ if(KROMBIX_WEB_SITE STREQUAL "${PROJECT_SOURCE_DIR}/build/web/site")
 endif()
 
 foreach(script screen files folder kept page touch offline palette load_buttons layout
-               palette_tools)
+               palette_tools library)
     add_test(NAME web_${script}
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/run_node.sh
                      ${CMAKE_CURRENT_LIST_DIR}/${script}.test.js)
@@ -26,9 +26,16 @@ foreach(script screen files folder kept page touch offline palette load_buttons 
 endforeach()
 
 # A first visit's whole download: the page's files at 725,294 bytes when the icons were first
-# deflated; 756,681 once the palette view gained its swatch choice, preview moves and links; with
-# room for the page to grow a little.
+# deflated; 756,681 once the palette view gained its swatch choice, preview moves and links,
+# 754,370 with the library's modules alone (its palettes come only when it is opened); with room
+# for the page to grow a little.
 add_test(NAME web_first_visit_budget
-         COMMAND ${CMAKE_COMMAND} -DSITE=${KROMBIX_WEB_SITE} -DBUDGET=770000
+         COMMAND ${CMAKE_COMMAND} -DSITE=${KROMBIX_WEB_SITE} -DBUDGET=830000
                  -P ${CMAKE_CURRENT_LIST_DIR}/site_budget_test.cmake)
 set_tests_properties(web_first_visit_budget PROPERTIES LABELS web FIXTURES_REQUIRED web_site)
+
+# The palette library: 348,994 bytes as brotli when it was first written, against 500 KB.
+add_test(NAME web_library_budget
+         COMMAND ${CMAKE_COMMAND} -DSITE=${KROMBIX_WEB_SITE} -DBUDGET=500000
+                 -P ${CMAKE_CURRENT_LIST_DIR}/library_budget_test.cmake)
+set_tests_properties(web_library_budget PROPERTIES LABELS web FIXTURES_REQUIRED web_site)

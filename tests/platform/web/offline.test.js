@@ -139,10 +139,11 @@ test('a new build served over the old one replaces every file of the cache', asy
     const names = Object.keys(now);
     assert.equal(names.length, 1, `caches: ${names}`);
     assert.ok(!(names[0] in old), 'the cache is the old one');
-    // The compressed copies beside the files are for servers that send them instead.
+    // The compressed copies beside the files are for servers that send them instead; the
+    // palette library and its licences are kept only once the page has fetched them.
+    const late = ['service_worker.js', 'palette_library.bin', 'copyright.txt', 'GPL-3.txt'];
     const files = fs.readdirSync(site).filter((f) => !/\.(gz|br)$/.test(f)).sort();
-    assert.deepEqual(
-        Object.keys(now[names[0]]).sort(), files.filter((f) => f !== 'service_worker.js'));
+    assert.deepEqual(Object.keys(now[names[0]]).sort(), files.filter((f) => !late.includes(f)));
     for (const file of Object.keys(now[names[0]])) {
         assert.equal(
             now[names[0]][file], fs.readFileSync(path.join(site, file)).toString('base64'),

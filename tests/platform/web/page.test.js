@@ -73,6 +73,7 @@ test('from the keyboard alone: to the strip and back, and Enter on Load loads', 
         await page.keyboard.press('Tab');
         seen.push(await focused(page));
     }
+    // With nothing loaded yet the strip leads with the way into the library.
     assert.deepEqual(
         seen, ['load fire.map', 'link fire.map', 'remove fire.map'], `Tab went ${seen}`);
     const back = [];

@@ -221,86 +221,104 @@ const kGradients = 'first { gradient: title="First one" smooth=no index=0 color=
     'color=65280 index=100 color=0 index=300 color=16777215 }\n' +
     'third { gradient: title="First one" index=0 color=65535 }\n';
 
-test('a gradient file added in the strip makes MAP files that pload loads', async (t) => {
-    if (!converter) return t.skip('KROMBIX_CONVERT does not name the converter');
-    const ugr = path.join(scratch, 'two.ugr');
-    writeFileSync(ugr, kGradients);
-    const {page, errors, context} = await openFreshPage();
-    // The formats module is fetched on first use, not for the first frame.
-    const atFirstFrame = await fetchedNames(page);
-    assert.ok(atFirstFrame.includes('krombix.wasm'));
-    assert.ok(!atFirstFrame.some((name) => name.startsWith('krombix_formats')), `${atFirstFrame}`);
-    await addFile(page, ugr);
-    await waitForListed(page, 'First_one.map');
-    const afterAdding = await fetchedNames(page);
-    for (const name of ['palette_worker.js', 'krombix_formats.js', 'krombix_formats.wasm']) {
-        assert.ok(afterAdding.includes(name), name);
-    }
-    await waitForListed(page, 'palette_none.map');
-    assert.match(
-        await page.$eval('#convert-status', (line) => line.textContent),
-        /^two\.ugr: made 3 MAP files: First_one\.map, palette_none\.map, First_one-2\.map\.$/);
-    // A title given twice is the converter's listed name: each MAP file is its palette.
-    for (const [name, title] of [
-             ['First_one.map', 'First one'], ['palette_none.map', 'none'],
-             ['First_one-2.map', 'First one-2']]) {
-        const native = path.join(scratch, name);
-        runConverter(['--palette', title, ugr, native]);
-        const bytes = await page.evaluate(
-            (name) => Array.from(window.Module.FS.readFile('/krombix/' + name)), name);
-        assert.deepEqual(Buffer.from(bytes), readFileSync(native), name);
-    }
-    const keys = load('First_one.map');
-    await web.pressKeys(page, keys);
-    await web.expectCanvas(
-        page,
-        web.headlessRun(needs.tool, keys, {'First_one.map': path.join(scratch, 'First_one.map')})
-            .frame);
-    // Added again, it leaves the files it made, which may have been edited since, as they are.
-    await addFile(page, ugr);
-    await waitForListed(page, 'First_one-3.map');
-    assert.match(
-        await page.$eval('#convert-status', (line) => line.textContent),
-        /made 3 MAP files: First_one-3\.map, palette_none-2\.map, First_one-2-2\.map\.$/);
-    // A file that its format refuses adds nothing, and the line says why.
-    const broken = path.join(scratch, 'broken.gpl');
-    writeFileSync(broken, 'GIMP Palette\n1 2 300\n');
-    await addFile(page, broken);
-    await page.waitForFunction(
-        () => document.getElementById('convert-status').textContent.startsWith('broken.gpl'));
-    assert.equal(
-        await page.$eval('#convert-status', (line) => line.textContent),
-        'broken.gpl: line 2: 300 is outside 0..255; nothing was added.');
-    // A Lospec hex list, with a byte-order mark, becomes one MAP file and says what it lacks.
-    const hex = path.join(scratch, 'dawn.hex');
-    writeFileSync(hex, '\ufeffff0000\n00ff00\n');
-    await addFile(page, hex);
-    await waitForListed(page, 'dawn.map');
-    assert.equal(
-        await page.$eval('#convert-status', (line) => line.textContent),
-        'dawn.hex: made 1 MAP file: dawn.map (2 colours: entries 2 to 255 are black).');
-    const nativeDawn = path.join(scratch, 'native-dawn.map');
-    runConverter([hex, nativeDawn]);
-    assert.deepEqual(
-        Buffer.from(
-            await page.evaluate(() => Array.from(window.Module.FS.readFile('/krombix/dawn.map')))),
-        readFileSync(nativeDawn));
-    // A .txt file that is no Paint.NET palette goes in as it is, as before there was one.
-    const notes = path.join(scratch, 'notes.txt');
-    writeFileSync(notes, '1 2 3\n');
-    await addFile(page, notes);
-    await waitForListed(page, 'notes.txt');
-    assert.equal(
-        await page.$eval('#convert-status', (line) => line.textContent),
-        'notes.txt is no Paint.NET palette (line 1: \'1 2 3\' is not a colour AARRGGBB), so it ' +
-            'goes in as it is.');
-    assert.deepEqual(
-        Buffer.from(
-            await page.evaluate(() => Array.from(window.Module.FS.readFile('/krombix/notes.txt')))),
-        Buffer.from('1 2 3\n'));
-    assert.deepEqual(errors, []);
-    await context.close();
-});
+// The status line once it starts with the file's name and says more than that it is reading.
+async function readLine(page, fileName) {
+    await page.waitForFunction((fileName) => {
+        const line = document.getElementById('convert-status').textContent;
+        return line.startsWith(fileName) && !line.endsWith('reading its palettes…');
+    }, {timeout: 20000}, fileName);
+    return page.$eval('#convert-status', (line) => line.textContent);
+}
+
+test(
+    'a gradient file added in the strip is a collection whose palettes load as MAP files',
+    async (t) => {
+        if (!converter) return t.skip('KROMBIX_CONVERT does not name the converter');
+        const ugr = path.join(scratch, 'two.ugr');
+        writeFileSync(ugr, kGradients);
+        const {page, errors, context} = await openFreshPage();
+        // The formats module is fetched on first use, not for the first frame.
+        const atFirstFrame = await fetchedNames(page);
+        assert.ok(atFirstFrame.includes('krombix.wasm'));
+        assert.ok(
+            !atFirstFrame.some((name) => name.startsWith('krombix_formats')), `${atFirstFrame}`);
+        await addFile(page, ugr);
+        assert.equal(
+            await readLine(page, 'two.ugr'),
+            'two.ugr: 3 palettes are in the library as a collection; a MAP file is made for each ' +
+                'one loaded.');
+        const afterAdding = await fetchedNames(page);
+        for (const name of ['palette_worker.js', 'krombix_formats.js', 'krombix_formats.wasm']) {
+            assert.ok(afterAdding.includes(name), name);
+        }
+        assert.deepEqual(await web.listedFiles(page), []);
+        // A title given twice is the converter's listed name: each MAP file made is its palette.
+        for (const [name, title] of [
+                 ['First_on.map', 'First one'], ['palette.map', 'none'],
+                 ['First-2.map', 'First one-2']]) {
+            await page.waitForFunction(() => window.krombixPage.atMenuBar);
+            await (await page.waitForSelector(`#library-rows ::-p-aria(${title}[role="button"])`))
+                .click();
+            await waitForListed(page, name);
+            const native = path.join(scratch, name);
+            runConverter(['--palette', title, ugr, native]);
+            const bytes = await page.evaluate(
+                (name) => Array.from(window.Module.FS.readFile('/krombix/' + name)), name);
+            assert.deepEqual(Buffer.from(bytes), readFileSync(native), name);
+        }
+        // The screen is the one that pload with the last name typed gives.
+        const keys = [...web.right(web.kMenu.pload), 'Enter', 'text:First-2.map', 'Enter'];
+        await page.waitForFunction(() => window.krombixPage.atMenuBar);
+        await web.expectCanvas(
+            page,
+            web.headlessRun(needs.tool, keys, {'First-2.map': path.join(scratch, 'First-2.map')})
+                .frame);
+        // Added again, it adds nothing.
+        await addFile(page, ugr);
+        await page.waitForFunction(
+            () => document.getElementById('convert-status')
+                      .textContent.endsWith('nothing was added.'));
+        assert.deepEqual(
+            await web.listedFiles(page), ['First-2.map', 'First_on.map', 'palette.map']);
+        // A file that its format refuses adds nothing, and the line says why.
+        const broken = path.join(scratch, 'broken.gpl');
+        writeFileSync(broken, 'GIMP Palette\n1 2 300\n');
+        await addFile(page, broken);
+        await page.waitForFunction(
+            () => document.getElementById('convert-status').textContent.startsWith('broken.gpl'));
+        assert.equal(
+            await page.$eval('#convert-status', (line) => line.textContent),
+            'broken.gpl: line 2: 300 is outside 0..255; nothing was added.');
+        // A Lospec hex list, with a byte-order mark, becomes one MAP file and says what it lacks.
+        const hex = path.join(scratch, 'dawn.hex');
+        writeFileSync(hex, '\ufeffff0000\n00ff00\n');
+        await addFile(page, hex);
+        await waitForListed(page, 'dawn.map');
+        assert.equal(
+            await page.$eval('#convert-status', (line) => line.textContent),
+            'dawn.hex: made 1 MAP file: dawn.map (2 colours: entries 2 to 255 are black).');
+        const nativeDawn = path.join(scratch, 'native-dawn.map');
+        runConverter([hex, nativeDawn]);
+        assert.deepEqual(
+            Buffer.from(await page.evaluate(
+                () => Array.from(window.Module.FS.readFile('/krombix/dawn.map')))),
+            readFileSync(nativeDawn));
+        // A .txt file that is no Paint.NET palette goes in as it is, as before there was one.
+        const notes = path.join(scratch, 'notes.txt');
+        writeFileSync(notes, '1 2 3\n');
+        await addFile(page, notes);
+        await waitForListed(page, 'notes.txt');
+        assert.equal(
+            await page.$eval('#convert-status', (line) => line.textContent),
+            'notes.txt is no Paint.NET palette (line 1: \'1 2 3\' is not a colour AARRGGBB), so it ' +
+                'goes in as it is.');
+        assert.deepEqual(
+            Buffer.from(await page.evaluate(
+                () => Array.from(window.Module.FS.readFile('/krombix/notes.txt')))),
+            Buffer.from('1 2 3\n'));
+        assert.deepEqual(errors, []);
+        await context.close();
+    });
 
 // A PNG's signature, header and rows: the page's formats module, without zlib, stores the rows
 // that the converter deflates, so the same picture comes in two files.
@@ -381,12 +399,12 @@ test('a big flame file is read beside the page, which goes on, and its caps are 
     const cases = [
         [
             '10 MB, 5,024 palettes', 'big.xml', 5024,
-            /^big\.xml: 5,024 palettes are more than the 1,000 one file may make, so only the first 1,000 were taken: made 1,000 MAP files: flame_0\.map, .*, and 995 more\.$/,
-            1000
+            /^big\.xml: 5,024 palettes are more than the 1,000 one file may give, so only the first 1,000 were taken: 1,000 palettes are in the library as a collection; a MAP file is made for each one loaded\.$/,
+            0
         ],
         [
             '100 MB, 49,000 palettes', 'huge.xml', 49000,
-            /^huge\.xml: \d+\.\d MB is more than the 16 MB a palette file may be \(and one file makes at most 1,000 MAP files\); nothing was added\.$/,
+            /^huge\.xml: \d+\.\d MB is more than the 16 MB a palette file may be \(and one file gives at most 1,000 palettes\); nothing was added\.$/,
             0
         ],
     ];
@@ -477,7 +495,7 @@ test(
         const cases = [
             [
                 'Seventeen colours.png', 'blocks', 'image/png',
-                'made 1 MAP file: Seventeen_colours.map (17 colours: entries 17 to 255 are black).'
+                'made 1 MAP file: Seventee.map (17 colours: entries 17 to 255 are black).'
             ],
             [
                 'photo.png', 'photo', 'image/png',

@@ -11,6 +11,7 @@ import {Pad} from './pad.js';
 import {Reader} from './reader.js';
 import {Screen} from './screen.js';
 import {speaker} from './speaker.js';
+import {StartOffer} from './start_offer.js';
 import {keepUnsavedTable, loadsUnsavedTable} from './unsaved.js';
 
 const byId = (id) => document.getElementById(id);
@@ -28,6 +29,8 @@ const page = {
     reader: null,
     pad: null,
     layout: null,
+    library: null,  // library.js, fetched once the first frame is up
+    startOffer: null,
     folder: null,  // folder.js, a module that runs after this one
     // A file to load once the editor that starts again waits at its menu bar.
     loadOnStart: null,
@@ -39,6 +42,7 @@ const page = {
         for (const time of keyTimes) this.keyToFrameMs.push(now - time);
         // Palette view hook (palette_view.js): the table may have changed with the frame.
         if (window.krombixPaletteView) window.krombixPaletteView.refresh();
+        this.startOffer.refresh(window.krombixPaletteView?.read()?.table);
         if (!drew) return;
         this.framesPresented += 1;
         if (this.state === 'loading') {
@@ -47,6 +51,7 @@ const page = {
             if (this.firstFrameAt === null) {
                 this.firstFrameAt = now;
                 keepOffline();
+                this.loadLibrary();
             }
         }
     },
@@ -145,6 +150,13 @@ const page = {
         return true;
     },
 
+    // The strip's Library panel, which the first frame does not wait for.
+    loadLibrary() {
+        this.libraryLoading ??=
+            import('./library.js').then(({Library}) => (this.library = new Library(this)));
+        return this.libraryLoading;
+    },
+
     // Set when another build's worker has taken over the page, which then fetches none of its
     // files; and when this tab asked for it.
     outdated: false,
@@ -158,6 +170,7 @@ const page = {
         this.pad = new Pad(this);
         this.layout = new Layout(this.screen, this.pad);
         offerInstall(byId('install'));
+        this.startOffer = new StartOffer(() => this.loadLibrary());
         if (location.protocol === 'file:') return;
         if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
             byId('loading').hidden = true;

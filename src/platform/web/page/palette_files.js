@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Other programs' palette files in the strip: one added to the folder becomes MAP files, one a
-// palette, under names that pload takes; every MAP file of the folder can be downloaded in each
-// format; a picture becomes one MAP file of its colours. The conversions are the formats
-// library's, run in a worker beside the page (palette_worker.js), so that the page goes on
-// while a big file is read; the browser decodes the pictures there.
+// Other programs' palette files in the strip: one of one palette added to the folder becomes a
+// MAP file under a name that pload takes, one of several a collection in the library; every MAP
+// file of the folder can be downloaded in each format; a picture becomes one MAP file of its
+// colours. The conversions are the formats library's, run in a worker beside the page
+// (palette_worker.js), so that the page goes on while a big file is read; the browser decodes the
+// pictures there.
 import {kMostBytes, kMostPalettes, kMostPictureBytes} from './palette_limits.js';
 
 const kReadable = /\.(gpl|ggr|ugr|xml|flame|flam3|act|pal|hex|txt|css|aco|ase)$/i;
@@ -99,18 +100,9 @@ class Converter {
 
 const converter = new Converter();
 
-// The strip's line after a file was read in.
-function madeLine(fileName, {count: palettes, made, notes}) {
-    const names = made.map((file) => file.name);
-    const shown = names.length > 5 ?
-        names.slice(0, 5).join(', ') + `, and ${names.length - 5} more` :
-        names.join(', ');
-    const files = `${count(made.length)} MAP file${made.length === 1 ? '' : 's'}`;
-    const over = palettes > kMostPalettes ?
-        ` ${count(palettes)} palettes are more than the ${count(kMostPalettes)} one file may ` +
-            `make, so only the first ${count(kMostPalettes)} were taken:` :
-        '';
-    return `${fileName}:${over} made ${files}: ${shown}` + (notes ? ` (${notes})` : '') + '.';
+// The strip's line after a file of one palette was read in.
+function madeLine(fileName, {made, notes}) {
+    return `${fileName}: made 1 MAP file: ${made[0].name}` + (notes ? ` (${notes})` : '') + '.';
 }
 
 const files = {
@@ -121,10 +113,11 @@ const files = {
         this.status.textContent = line;
     },
 
-    // The MAP files to put in the folder for another program's palette file added there (a File),
-    // one a palette, under names that no file of the folder has, so that none is overwritten; none
-    // for a file that its format refuses or that is too big; null for any other file, a .txt file
-    // that is no Paint.NET palette among them, which goes in as it is.
+    // The MAP file to put in the folder for another program's palette file of one palette added
+    // there (a File), under a name that no file of the folder has, so that none is overwritten;
+    // none for a file of several (kept as a library collection instead), for one that its format
+    // refuses and for one that is too big; null for any other file, a .txt file that is no
+    // Paint.NET palette among them, which goes in as it is.
     async convertIn(file, namesInFolder = []) {
         const fileName = file.name;
         const picture = kPicture.test(fileName);
@@ -136,8 +129,8 @@ const files = {
         }
         if (!picture && file.size > kMostBytes) {
             this.say(`${fileName}: ${megabytes(file.size)} is more than the ${
-                megabytes(kMostBytes)} a palette file may be (and one file makes at most ${
-                count(kMostPalettes)} MAP files); nothing was added.`);
+                megabytes(kMostBytes)} a palette file may be (and one file gives at most ${
+                count(kMostPalettes)} palettes); nothing was added.`);
             return [];
         }
         this.say(`${fileName}: reading its palettes…`);
@@ -157,6 +150,18 @@ const files = {
                 return null;
             }
             this.say(`${fileName}: ${read.refused}; nothing was added.`);
+            return [];
+        }
+        if (read.collection) {
+            const library = await window.krombixPage?.loadLibrary().catch(() => null);
+            const over = read.count > kMostPalettes ?
+                ` ${count(read.count)} palettes are more than the ${
+                    count(kMostPalettes)} one file may give, so only the first ${
+                    count(kMostPalettes)} were taken:` :
+                '';
+            const kept = library ? await library.addCollection(fileName, read.collection) :
+                                   'the library is not there to keep it; nothing was added.';
+            this.say(`${fileName}:${over} ${kept}`);
             return [];
         }
         this.say(madeLine(fileName, read));

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The formats library at work beside the page, so that a big file never holds it up: another
-// program's palette file read into MAP files, one a palette, and a MAP file written in another
-// format. One request at a time, each answered with its id. Texts cross into the library as
-// NUL-ended UTF-8. It imports nothing of the page's, so that what stops it from starting is
-// the formats module or this file.
-const kLongestBase = 32;
+// program's palette file read into a MAP file or a collection of palettes, and a MAP file
+// written in another format. One request at a time, each answered with its id. Texts cross into
+// the library as NUL-ended UTF-8. Of the page's modules it imports only the MAP file names' rule
+// and the MAP text's reader, so that what stops it from starting is the formats module, those
+// two or this file.
+import {mapFileColours} from './map_file_bytes.js';
+import {MapFileNames} from './map_names.js';
+
 // A picture's pixels go to the formats library this many bytes at a time.
 const kPictureChunk = 1 << 20;
 const formats = await startFormats();
@@ -26,18 +29,6 @@ async function startFormats() {
         self.close();
         return new Promise(() => {});
     }
-}
-
-// A name that line entry can type and pload opens: letters, digits, '-', '_' and '.', at most
-// 32 before ".map", never "none" (which cancels).
-function mapName(title, taken) {
-    let base =
-        title.replace(/[^A-Za-z0-9._-]+/g, '_').replace(/^[._]+|_+$/g, '').slice(0, kLongestBase);
-    if (base === '' || base.toLowerCase() === 'none') base = 'palette' + (base ? '_' + base : '');
-    let name = base + '.map';
-    for (let n = 2; taken.has(name.toLowerCase()); ++n) name = `${base}-${n}.map`;
-    taken.add(name.toLowerCase());
-    return name;
 }
 
 function withBytes(bytes, work) {
@@ -131,8 +122,9 @@ async function readFile(fileName, file, picture) {
     return readPicture(image);
 }
 
-// The MAP files for the first palettes of a file (at most `mostPalettes`), under names that no
-// file of the folder has.
+// A file of one palette gives its MAP file, under a name that no file of the folder has; one of
+// several gives the first `mostPalettes` of them as a collection (their names and entries, one
+// buffer), which the page keeps whole and makes MAP files from only as they are loaded.
 async function readIn({fileName, file, picture, names, mostPalettes}) {
     let count;
     try {
@@ -141,16 +133,22 @@ async function readIn({fileName, file, picture, names, mostPalettes}) {
         return {refused: error.message};
     }
     const base = fileName.replace(/\.[^.]*$/, '');
-    const taken = new Set(names.map((name) => name.toLowerCase()));
-    const made = [];
-    let notes = '';
-    for (let i = 0; i < Math.min(count, mostPalettes); ++i) {
-        const title = textAt(formats._krombix_palette_name(i)) || base;
-        made.push({name: mapName(title, taken), bytes: written(i, '.map', title)});
-        if (count === 1)
-            notes = textAt(formats._krombix_palette_notes(i)).trim().replace(/\n/g, '; ');
+    if (count === 1) {
+        const title = textAt(formats._krombix_palette_name(0)) || base;
+        const notes = textAt(formats._krombix_palette_notes(0)).trim().replace(/\n/g, '; ');
+        const name = new MapFileNames(names).nameFor(title);
+        if (name === null)
+            return {refused: 'every name made from its palette is taken in the folder'};
+        return {count, made: [{name, bytes: written(0, '.map', title)}], notes};
     }
-    return {count, made, notes};
+    const taken = Math.min(count, mostPalettes);
+    const collection = {names: [], colours: new Uint8Array(768 * taken)};
+    for (let i = 0; i < taken; ++i) {
+        const title = textAt(formats._krombix_palette_name(i)) || `${base} ${i + 1}`;
+        collection.names.push(title);
+        collection.colours.set(mapFileColours(written(i, '.map', title)), 768 * i);
+    }
+    return {count, collection};
 }
 
 // The file in another format, with what it does not hold of the palette, one note a line, when
@@ -184,6 +182,7 @@ self.onmessage = async ({data}) => {
 // The bytes made go over to the page rather than being copied.
 function buffersOf(result) {
     if (result?.bytes) return [result.bytes.buffer];
+    if (result?.collection) return [result.collection.colours.buffer];
     return (result?.made ?? []).map((file) => file.bytes.buffer);
 }
 self.postMessage({ready: true});

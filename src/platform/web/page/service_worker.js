@@ -7,6 +7,10 @@ const kBuild = '@BUILD@';
 const kFiles = [
     '@FILES@',
 ];
+// Files that a first visit does not need (the palette library and the licences beside it): kept
+// once the page has fetched one, and fetched again by the next build's install only when this
+// one had it.
+const kKeptWhenFetched = ['@KEPT_WHEN_FETCHED@'];
 const kCachePrefix = `krombix ${self.registration.scope} `;
 const kCache = kCachePrefix + kBuild;
 
@@ -14,8 +18,21 @@ self.addEventListener('install', (event) => {
     event.waitUntil((async () => {
         const cache = await caches.open(kCache);
         await cache.addAll(kFiles.map((name) => new Request(name, {cache: 'no-cache'})));
+        await renewKeptWhenFetched(cache);
     })());
 });
+
+// Best effort: offline, the new build's page fetches the file again when it is next asked for.
+async function renewKeptWhenFetched(cache) {
+    for (const name of kKeptWhenFetched) {
+        let kept = false;
+        for (const other of await caches.keys()) {
+            if (other.startsWith(kCachePrefix) && other !== kCache)
+                kept ||= (await caches.match(name, {cacheName: other})) !== undefined;
+        }
+        if (kept) await cache.add(new Request(name, {cache: 'no-cache'})).catch(() => {});
+    }
+}
 
 self.addEventListener('activate', (event) => {
     event.waitUntil((async () => {
@@ -49,6 +66,10 @@ self.addEventListener('fetch', (event) => {
     if (!url.href.startsWith(self.registration.scope)) return;
     let name = url.href.slice(self.registration.scope.length).split(/[?#]/)[0];
     if (name === '') name = 'index.html';
+    if (kKeptWhenFetched.includes(name)) {
+        event.respondWith(keptOnceFetched(name, request));
+        return;
+    }
     if (!kFiles.includes(name)) return;
     event.respondWith((async () => {
         // Looked up without opening, which would make the cache again once it is forgotten.
@@ -56,3 +77,14 @@ self.addEventListener('fetch', (event) => {
         return kept ?? fetch(request);
     })());
 });
+
+async function keptOnceFetched(name, request) {
+    const kept = await caches.match(name, {cacheName: kCache});
+    if (kept) return kept;
+    const response = await fetch(request);
+    if (response.ok) {
+        const cache = await caches.open(kCache);
+        await cache.put(name, response.clone());
+    }
+    return response;
+}
