@@ -167,7 +167,9 @@ test(
         }
     });
 
-// Every control a finger may hit: its own box, or its label's where a label holds it.
+// Every control a finger may hit: its own box, or its label's where a label holds it. The
+// palette's grid is one control (one Tab stop, arrows within): its 256 swatches cannot each take
+// a finger in a strip, so the grid is the target.
 function targets() {
     const controls = document.querySelectorAll(
         'button, a[href], input, select, textarea, summary, [role=button], [tabindex="0"]');
@@ -175,7 +177,7 @@ function targets() {
     for (const control of controls) {
         if (control.id === 'screen' || !control.checkVisibility({visibilityProperty: true}))
             continue;
-        const target = control.closest('label') ?? control;
+        const target = control.closest('[role=grid]') ?? control.closest('label') ?? control;
         const {left, top, right, bottom, width, height} = target.getBoundingClientRect();
         const name = target.id ? `#${target.id}` :
                                  `${target.tagName.toLowerCase()} "${target.textContent.trim()}"`;
