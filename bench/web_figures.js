@@ -121,15 +121,15 @@ try {
     // preview is recoloured after each once its counts are there.
     await page.bringToFront();
     await page.waitForFunction(
-        () => window.krombixPaletteView.preview.counts !== null, {timeout: 30000});
-    await page.evaluate(() => (window.krombixPaletteView.preview.recolourMs.length = 0));
+        () => window.krombixPage.paletteView.preview.counts !== null, {timeout: 30000});
+    await page.evaluate(() => (window.krombixPage.paletteView.preview.recolourMs.length = 0));
     const keyTimes = await keyToFrame(page);
     await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
-    const recolour = await page.evaluate(() => window.krombixPaletteView.preview.recolourMs);
+    const recolour = await page.evaluate(() => window.krombixPage.paletteView.preview.recolourMs);
     // The floor of a recolouring: the same pixels filled from a ready table of colours and put
     // on a canvas of the same size, as often.
     const recolourFloor = await page.evaluate((times) => {
-        const preview = window.krombixPaletteView.preview;
+        const preview = window.krombixPage.paletteView.preview;
         const canvas = document.createElement('canvas');
         canvas.width = preview.canvas.width;
         canvas.height = preview.canvas.height;

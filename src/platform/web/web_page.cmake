@@ -6,7 +6,7 @@ set(page_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page)
 set(page_files index.html page.css page.js start_check.js screen.js keys.js layout.js pad.js reader.js
     load_buttons.js offline.js speaker.js folder.js folder_store.js leaving.js manifest.webmanifest
     palette_view.js fractal_preview.js fractal_counts.js palette_files.js palette_limits.js
-    palette_worker.js unsaved.js earlier_folder.js)
+    palette_worker.js unsaved.js earlier_folder.js main.js folder_list.js)
 
 # The page's flags, which its floor in bench/ is linked with too.
 set(KROMBIX_WEB_LINK_OPTIONS

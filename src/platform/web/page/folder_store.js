@@ -151,6 +151,12 @@ export class FolderStore {
         return results && results[0];
     }
 
+    // Every file's name, sorted; null when the folder cannot be read. No file's bytes are read.
+    async names() {
+        const results = await this.read((files) => [files.getAllKeys()]);
+        return results && results[0];
+    }
+
     // Every file as [name, bytes], sorted by name; null when the folder cannot be read.
     async all() {
         const results = await this.read((files) => [files.getAllKeys(), files.getAll()]);
