@@ -104,12 +104,36 @@ export class Folder {
         }
     }
 
-    // Once the first frame is drawn: the list's first items.
+    // Once the first frame is drawn: the list's first items, and the names checked against the
+    // files themselves.
     firstFrame() {
         setTimeout(() => {
             this.fileList.show();
             this.listShown = true;
+            this.checkNames();
         }, 0);
+    }
+
+    // The list of names kept beside the files may say other than the files do (a build before it
+    // changed them without it): each name they differ on is looked up again.
+    async checkNames() {
+        const kept = await this.store.namesOfFiles();
+        if (kept === null) return;
+        const keptNames = new Set(kept);
+        const differing = [
+            ...kept.filter((name) => isFileName(name) && !this.has(name)),
+            ...this.names.filter((name) => !keptNames.has(name)),
+        ];
+        for (const name of differing) await this.lookAgain(name);
+    }
+
+    async lookAgain(name) {
+        const there = await this.store.has(name);
+        if (there === null) return;
+        if (there)
+            this.list(name);
+        else
+            this.drop(name);
     }
 
     // Once the program's runtime is up, so that names can be made loadable: the files of the
