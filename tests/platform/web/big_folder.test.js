@@ -106,3 +106,34 @@ test('a big folder opens on its names and shows its files as they are reached', 
     assert.deepEqual(errors, []);
     await context.close();
 });
+
+// Files changed by a build that kept no list of the names beside them: the strip shows what the
+// files are once it has looked, and the list then says the same.
+test('the names kept beside the files follow the files themselves', async () => {
+    const {context, page, errors} = await openContext();
+    await web.dropFiles(page, [['kept.map', mapFile(10)], ['gone.map', mapFile(20)]]);
+    await web.waitForListed(page, 'gone.map');
+    await page.evaluate(async () => {
+        const db = await new Promise((resolve) => {
+            indexedDB.open(`krombix ${location.pathname}`).onsuccess = (event) =>
+                resolve(event.target.result);
+        });
+        await new Promise((resolve) => {
+            const files = db.transaction('files', 'readwrite').objectStore('files');
+            files.put(new TextEncoder().encode('30 0 0\r\n'.repeat(256)), 'unlisted.map');
+            files.delete('gone.map').onsuccess = resolve;
+        });
+        db.close();
+    });
+    await page.reload();
+    await web.waitForState(page, 'running');
+    await web.waitForListed(page, 'unlisted.map');
+    await web.waitForListed(page, 'gone.map', {hidden: true});
+    await expectDownload(page, 'unlisted.map', mapFile(30), 'the file put beside the list');
+    // Listed at once on the next visit.
+    await page.reload();
+    await web.waitForState(page, 'running');
+    assert.deepEqual(await web.listedFiles(page), ['kept.map', 'unlisted.map']);
+    assert.deepEqual(errors, []);
+    await context.close();
+});
