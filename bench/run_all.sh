@@ -167,6 +167,8 @@ if cmake --preset web -DKROMBIX_BUILD_BENCH=ON >/dev/null && cmake --build --pre
             "$(folder '.files1000.saveBlockMs * 10 | round / 10') ms (1 file: $(folder '.files1.saveBlockMs * 10 | round / 10') ms)"
         row "main thread over a save, 1,000 files (median)" "<= 1 file's" \
             "$(folder '.files1000.saveMainThreadMs * 10 | round / 10') ms (1 file: $(folder '.files1.saveMainThreadMs * 10 | round / 10') ms)"
+        row "first frame, 1,000 / 5,000 files against an empty folder (medians of 21)" "<= 1.1x" \
+            "$(folder '.firstFrame.ratio1000 * 100 | round / 100')x / $(folder '.firstFrame.ratio5000 * 100 | round / 100')x ($(folder '.firstFrame.files1000.firstFrameMs * 10 | round / 10') / $(folder '.firstFrame.files5000.firstFrameMs * 10 | round / 10') ms against $(folder '.firstFrame.files0.firstFrameMs * 10 | round / 10') ms)"
     fi
     # A 12-megapixel picture added in the strip, as PNG and as JPEG.
     if KROMBIX_WEB_SITE=build/web/site node bench/web_picture_figures.js >"$work/picture.json"; then

@@ -27,6 +27,8 @@ export function placeOf(names, name) {
 
 // The names as the list orders them (as the storage gives its keys), each once.
 export function sortedNames(names) {
+    // As the storage keeps them, mostly: then there is nothing to do.
+    if (names.every((name, i) => i === 0 || names[i - 1] < name)) return names;
     const sorted = [...names].sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
     return sorted.filter((name, i) => i === 0 || name !== sorted[i - 1]);
 }
