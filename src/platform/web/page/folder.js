@@ -4,8 +4,8 @@
 // of the page tell each other what they changed. The strip lists the files, copies files in from
 // the user's disk and gives each back as a download made when it is clicked. The first frame
 // waits for the files' names only: a file's bytes come into the program's memory when the program
-// first looks at the file (page_folder.cpp asks for it afresh before every use), and the list's
-// items are made as they come into view (folder_list.js).
+// first looks at the file (it asks for the file afresh before every use, folder_file_system.cpp),
+// and the list's items are made as they come into view (folder_list.js).
 import {earlierFile, readEarlierFolder} from './earlier_folder.js';
 import {FolderList} from './folder_list.js';
 import {FolderStore, isFileName, kKept, kNoRoom, kTaken} from './folder_store.js';

@@ -47,7 +47,7 @@ const page = {
             byId('loading').hidden = true;
             if (this.firstFrameAt === null) {
                 this.firstFrameAt = now;
-                keepOffline();
+                keepOffline(this);
                 this.folder?.firstFrame();
             }
         }
