@@ -32,7 +32,9 @@ function watchFirstUses() {
     }
     new MutationObserver((changes) => {
         if (uses.itemMade !== null) return;
-        if (changes.some((change) => change.target.id === 'files' && change.addedNodes.length))
+        const isItem = (node) => node.dataset?.name !== undefined;
+        if (changes.some(
+                (change) => change.target.id === 'files' && [...change.addedNodes].some(isItem)))
             uses.itemMade = performance.now();
     }).observe(document, {childList: true, subtree: true});
 }

@@ -8,8 +8,10 @@
 const kBlock = 50;
 // Made above the place a gap is looked at, so that the view opens on made items.
 const kAbove = 5;
-// An item's height until one is measured, in CSS pixels.
-const kGuessedRowHeight = 40;
+// An item's height until one is measured, in CSS pixels and in the list's ems (a name with its
+// buttons and links on one line).
+const kGuessedRowHeight = 30;
+const kGuessedRowEms = 2.1;
 
 // The place of `name` in the sorted `names`: where it is, or where it would go.
 export function placeOf(names, name) {
@@ -64,8 +66,20 @@ export class FolderList {
 
     itemOf(name) { return this.items.get(name); }
 
-    // Before the list is shown: the names it starts with.
-    start(names) { this.names = sortedNames(names); }
+    // Before the list is shown: the names it starts with, which one gap stands for, so that the
+    // strip has its room from the first frame on.
+    start(names) {
+        this.names = sortedNames(names);
+        this.spanAll();
+    }
+
+    spanAll() {
+        for (const gap of [...this.gaps]) this.dropGap(gap);
+        if (this.names.length === 0) return;
+        const gap = this.newGap(this.names[0], this.names.length);
+        this.gaps.push(gap);
+        this.element.prepend(gap.element);
+    }
 
     // After the first frame: the first items made, the rest a gap that makes its items as they
     // come into view.
@@ -76,10 +90,9 @@ export class FolderList {
             this.observer = new IntersectionObserver((entries) => this.looked(entries));
         }
         this.element.addEventListener('focusin', (event) => this.reached(event.target));
-        if (this.names.length === 0) return;
-        const gap = this.newGap(this.names[0], this.names.length);
-        this.gaps.push(gap);
-        this.element.prepend(gap.element);
+        const [gap] = this.gaps;
+        if (!gap) return;
+        this.observer?.observe(gap.element);
         this.make(gap, 0, Math.min(kBlock, gap.count));
     }
 
@@ -89,6 +102,7 @@ export class FolderList {
         if (this.names[at] === name) return false;
         if (!this.shown) {
             this.names.splice(at, 0, name);
+            this.spanAll();
             return true;
         }
         // Found before the name goes in, while the gaps still hold the names they held.
@@ -118,7 +132,10 @@ export class FolderList {
                 this.size(gap);
         }
         this.names.splice(at, 1);
-        if (this.shown) this.renumberSoon();
+        if (this.shown)
+            this.renumberSoon();
+        else
+            this.spanAll();
         return true;
     }
 
@@ -169,7 +186,10 @@ export class FolderList {
         return gap;
     }
 
-    size(gap) { gap.element.style.height = `${gap.count * this.rowHeight}px`; }
+    size(gap) {
+        gap.element.style.height =
+            this.measured ? `${gap.count * this.rowHeight}px` : `${gap.count * kGuessedRowEms}em`;
+    }
 
     dropGap(gap) {
         this.observer?.unobserve(gap.element);

@@ -68,11 +68,15 @@ test('a look at a gap makes the run around where the view begins', () => {
 });
 
 test('nothing is made before the list is shown, then only its first items', () => {
+    assert.equal(makeList([]).element.children.length, 0);
     const {list, element} = makeList(names(120).reverse());
     list.add('extra.map');
     list.remove('file0003.map');
-    assert.equal(element.children.length, 0);
-    assert.deepEqual(list.names.length, 120);
+    // One gap keeps the room of them all.
+    assert.deepEqual(
+        element.children.map((child) => [child.dataset.name, child.style.height]),
+        [[undefined, `${120 * 2.1}em`]]);
+    assert.deepEqual(list.gaps.map((gap) => [gap.first, gap.count]), [['extra.map', 120]]);
 
     list.show();
     const shown = spelt(list, element);
