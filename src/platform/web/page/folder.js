@@ -79,12 +79,18 @@ export class Folder {
 
     has(name) { return this.fileList.has(name); }
 
-    // Before the program starts: the folder made, and the names of what the store keeps.
+    // Before the program starts: the folder made. The program does not wait for the names of what
+    // the store keeps, which only the strip and the page's changes need: those wait for `opened`,
+    // and so does every file the program asks for.
     async open(Module) {
         this.Module = Module;
         const FS = (this.FS = Module.FS);
         FS.mkdir(kPath);
         FS.chdir(kPath);
+        this.takeNames();
+    }
+
+    async takeNames() {
         try {
             const names = await this.stored;
             this.stored = null;
@@ -106,12 +112,12 @@ export class Folder {
 
     // Once the first frame is drawn: the list's first items, and the names checked against the
     // files themselves.
-    firstFrame() {
-        setTimeout(() => {
-            this.fileList.show();
-            this.listShown = true;
-            this.checkNames();
-        }, 0);
+    firstFrame() { this.opened.then(() => setTimeout(() => this.showList(), 0)); }
+
+    showList() {
+        this.fileList.show();
+        this.listShown = true;
+        this.checkNames();
     }
 
     // The list of names kept beside the files may say other than the files do (a build before it
@@ -210,6 +216,7 @@ export class Folder {
     // becomes what the store holds. A name the folder lacks may be typed in another case than a
     // file's, which the program then looks for among the files in its memory: those come in.
     async refresh(name) {
+        await this.opened;
         const bytes = await this.store.get(name);
         if (bytes === null) return;
         if (bytes !== undefined && isFileName(name)) {

@@ -69,7 +69,8 @@ export class FolderList {
     // Before the list is shown: the names it starts with, which one gap stands for, so that the
     // strip has its room from the first frame on.
     start(names) {
-        this.names = sortedNames(names);
+        // With any listed meanwhile.
+        this.names = sortedNames(this.names.length ? [...this.names, ...names] : names);
         this.spanAll();
     }
 

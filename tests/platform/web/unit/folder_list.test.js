@@ -83,6 +83,12 @@ test('nothing is made before the list is shown, then only its first items', () =
     assert.deepEqual(plain(shown), list.names);
     assert.equal(made(shown).length, 50);
     assert.equal(list.rowHeight, kRowHeight, 'the gaps are not sized as the items measured');
+
+    // A file listed before the folder's names have come stays listed when they do.
+    const early = makeList([]).list;
+    early.add('new.map');
+    early.start(['a.map', 'new.map', 'z.map']);
+    assert.deepEqual(early.names, ['a.map', 'new.map', 'z.map']);
 });
 
 test('a gap looked at or reached by Tab makes its items in place', () => {
