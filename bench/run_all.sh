@@ -4,8 +4,9 @@
 # to the first frame (hyperfine and a probe, in a terminal of its own beside a C program that
 # writes the same bytes, and as a window under Xvfb, seen by XDamage), processor use while idle
 # for 10 s (/proc/<pid>/stat) and resident memory (VmRSS), with the editor in tmux and under
-# Xvfb; then the web page in headless Chromium (the web preset, bench/web_figures.js, and a save
-# with 1,000 files in the folder, bench/web_folder_figures.js, and a 12-megapixel picture,
+# Xvfb; then the web page in headless Chromium (the web preset, bench/web_figures.js, a save
+# with 1,000 files in the folder and the first frame with 1,000 and 5,000,
+# bench/web_folder_figures.js, and a 12-megapixel picture,
 # bench/web_picture_figures.js), each of its figures beside its floor's and the window's.
 # Prints "figure  goal  measured".
 #   bench/run_all.sh            (KROMBIX_BENCH_DIR=/dev/shm for the files on tmpfs)
