@@ -4,10 +4,11 @@
 # to the first frame (hyperfine and a probe, in a terminal of its own beside a C program that
 # writes the same bytes, and as a window under Xvfb, seen by XDamage), processor use while idle
 # for 10 s (/proc/<pid>/stat) and resident memory (VmRSS), with the editor in tmux and under
-# Xvfb; then the web page in headless Chromium (the web preset, bench/web_figures.js, and a save
-# with 1,000 files in the folder, bench/web_folder_figures.js, the library's search,
-# bench/web_library_figures.js, and a 12-megapixel picture, bench/web_picture_figures.js), each of
-# its figures beside its floor's and the window's.
+# Xvfb; then the web page in headless Chromium (the web preset, bench/web_figures.js, a save
+# with 1,000 files in the folder and the first frame with 1,000 and 5,000,
+# bench/web_folder_figures.js, the library's search, bench/web_library_figures.js, and a
+# 12-megapixel picture, bench/web_picture_figures.js), each of its figures beside its floor's and
+# the window's.
 # Prints "figure  goal  measured".
 #   bench/run_all.sh            (KROMBIX_BENCH_DIR=/dev/shm for the files on tmpfs)
 set -euo pipefail
@@ -168,6 +169,8 @@ if cmake --preset web -DKROMBIX_BUILD_BENCH=ON >/dev/null && cmake --build --pre
             "$(folder '.files1000.saveBlockMs * 10 | round / 10') ms (1 file: $(folder '.files1.saveBlockMs * 10 | round / 10') ms)"
         row "main thread over a save, 1,000 files (median)" "<= 1 file's" \
             "$(folder '.files1000.saveMainThreadMs * 10 | round / 10') ms (1 file: $(folder '.files1.saveMainThreadMs * 10 | round / 10') ms)"
+        row "first frame, 1,000 / 5,000 files against an empty folder (medians of 21)" "<= 1.1x" \
+            "$(folder '.firstFrame.ratio1000 * 100 | round / 100')x / $(folder '.firstFrame.ratio5000 * 100 | round / 100')x ($(folder '.firstFrame.files1000.firstFrameMs * 10 | round / 10') / $(folder '.firstFrame.files5000.firstFrameMs * 10 | round / 10') ms against $(folder '.firstFrame.files0.firstFrameMs * 10 | round / 10') ms)"
     fi
     # The library: not fetched for the first frame; a search of all its palettes.
     if KROMBIX_WEB_SITE=build/web/site node bench/web_library_figures.js >"$work/library.json"; then

@@ -120,15 +120,16 @@ try {
     // Each page's keys while it is the one in front. Each key changes the table, so the
     // preview is recoloured after each once its counts are there.
     await page.bringToFront();
-    await page.waitForFunction(() => window.krombixPaletteView.preview.complete, {timeout: 30000});
-    await page.evaluate(() => (window.krombixPaletteView.preview.recolourMs.length = 0));
+    await page.waitForFunction(
+        () => window.krombixPage.paletteView.preview.complete, {timeout: 30000});
+    await page.evaluate(() => (window.krombixPage.paletteView.preview.recolourMs.length = 0));
     const keyTimes = await keyToFrame(page);
     await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
-    const recolour = await page.evaluate(() => window.krombixPaletteView.preview.recolourMs);
+    const recolour = await page.evaluate(() => window.krombixPage.paletteView.preview.recolourMs);
     // The floor of a recolouring: the same pixels filled from a ready table of colours and put
     // on a canvas of the same size, as often.
     const recolourFloor = await page.evaluate((times) => {
-        const preview = window.krombixPaletteView.preview;
+        const preview = window.krombixPage.paletteView.preview;
         const canvas = document.createElement('canvas');
         canvas.width = preview.canvas.width;
         canvas.height = preview.canvas.height;

@@ -3,12 +3,15 @@
 // file (its floor: the least the page does for one save), in the same run: the longest time the
 // page's main thread was held between the save's Enter and its commit (a message loop that
 // notes the widest gap between its turns), and the main thread's busy time over the save.
-// Also the first frame with each folder. Prints one JSON object.
+// Also the first frame after navigation with 1,000 and 5,000 files against an empty folder,
+// medians of runs that take turns. Prints one JSON object.
 //   KROMBIX_WEB_SITE=build/web/site node bench/web_folder_figures.js
 import * as web from '../tests/platform/web/harness.js';
 
 const kSizes = [1, 1000];
 const kSaves = 7;
+const kFirstFrameSizes = [0, 1000, 5000];
+const kFirstFrameRounds = 21;
 
 const needs = await web.requirements({frameTool: false});
 const server = await web.serveSite(needs.site);
@@ -27,6 +30,42 @@ async function fillFolder(page, count) {
                 files.put(bytes, `file${String(i).padStart(4, '0')}.map`);
         });
     }, count);
+}
+
+// The first frame of each folder, each folder in a context of its own, one reload of each a round
+// and each round in another order; a reload of each beforehand, so that every run is warm (the
+// service worker in place).
+async function firstFrames() {
+    const pages = [];
+    for (const size of kFirstFrameSizes) {
+        const context = await browser.createBrowserContext();
+        const {page} = await web.openPage(context, server.url);
+        if (size > 0) await fillFolder(page, size);
+        await page.reload();
+        await web.waitForState(page, 'running');
+        pages.push({size, context, page, runs: []});
+    }
+    for (let round = 0; round < kFirstFrameRounds; ++round) {
+        for (let i = 0; i < pages.length; ++i) {
+            const run = pages[(round + i) % pages.length];
+            await run.page.reload();
+            await web.waitForState(run.page, 'running');
+            run.runs.push(await run.page.evaluate(() => window.krombixPage.firstFrameAt));
+        }
+    }
+    const figures = {};
+    for (const {size, context, page, runs} of pages) {
+        figures[`files${size}`] = {
+            listed: (await web.listedFiles(page)).length,
+            firstFrameMs: web.median(runs),
+            runs: runs.length,
+        };
+        await context.close();
+    }
+    const empty = figures.files0.firstFrameMs;
+    for (const size of kFirstFrameSizes.slice(1))
+        figures[`ratio${size}`] = figures[`files${size}`].firstFrameMs / empty;
+    return figures;
 }
 
 // One save from its Enter to its commit; the prompt is already answered up to the Enter.
@@ -70,7 +109,6 @@ try {
         await fillFolder(page, size);
         await page.reload();
         await web.waitForState(page, 'running');
-        const firstFrameMs = await page.evaluate(() => window.krombixPage.firstFrameAt);
         const listed = (await web.listedFiles(page)).length;
         const session = await page.createCDPSession();
         await session.send('Performance.enable');
@@ -82,7 +120,6 @@ try {
         }
         figures[size] = {
             listed,
-            firstFrameMs,
             saveBlockMs: web.median(blocks),
             saveBlockMaxMs: Math.max(...blocks),
             saveMainThreadMs: web.median(busy),
@@ -92,6 +129,7 @@ try {
     }
     const [floor, big] = kSizes.map((size) => figures[size]);
     console.log(JSON.stringify({
+        firstFrame: await firstFrames(),
         ...Object.fromEntries(kSizes.map((size) => [`files${size}`, figures[size]])),
         blockRatio: big.saveBlockMs / floor.saveBlockMs,
         mainThreadRatio: big.saveMainThreadMs / floor.saveMainThreadMs,

@@ -15,7 +15,7 @@ const browser = await web.startBrowser(needs.puppeteer, needs.chromium);
 try {
     const page = await browser.newPage();
     await page.goto(server.url);
-    await page.waitForFunction(() => window.krombixPaletteFiles !== undefined);
+    await page.waitForFunction(() => window.krombixPage?.paletteFiles);
     const figures = await page.evaluate(async (runs) => {
         const width = 4000, height = 3000;
         const canvas = new OffscreenCanvas(width, height);
@@ -38,7 +38,7 @@ try {
             }
         }
         context.putImageData(image, 0, 0);
-        const files = window.krombixPaletteFiles;
+        const files = window.krombixPage.paletteFiles;
         // The module fetched and compiled, as after a first file.
         const small = new OffscreenCanvas(4, 4);
         small.getContext('2d').fillRect(0, 0, 4, 4);

@@ -8,7 +8,8 @@ set(page_files index.html page.css page.js start_check.js screen.js keys.js layo
     palette_view.js fractal_preview.js fractal_counts.js preview_controls.js
     entry_choice.js palette_link.js shared_link.js palette_files.js palette_limits.js
     palette_worker.js unsaved.js earlier_folder.js library.js library_order.js collection_store.js
-    map_names.js map_file_bytes.js palette_library_file.js start_offer.js)
+    map_names.js map_file_bytes.js palette_library_file.js start_offer.js
+    main.js folder_list.js)
 list(APPEND page_files install.js)
 
 # The page's flags, which its floor in bench/ is linked with too.

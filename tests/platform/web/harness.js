@@ -244,8 +244,12 @@ export async function openPage(browser, url, {answer = null, before = null, argu
     return {page, errors};
 }
 
+// A page that runs has also listed its folder, which it does once its first frame is drawn.
 export async function waitForState(page, state, timeout = 20000) {
-    await page.waitForFunction((wanted) => window.krombixPage?.state === wanted, {timeout}, state);
+    await page.waitForFunction(
+        (wanted) => window.krombixPage?.state === wanted &&
+            (wanted !== 'running' || window.krombixPage.folder.listShown),
+        {timeout}, state);
 }
 
 // Keys by the frame tool's names; "text:CHARS" types the characters.
@@ -422,12 +426,19 @@ export async function waitForListed(page, name, {hidden = false} = {}) {
 }
 
 // The bytes behind a file's download link, and the name the link downloads as. The link gets
-// its bytes when it is clicked; the click's download itself is held back.
+// its bytes when it is clicked, at once or, read from the storage, a moment later; the click's
+// download itself is held back.
 export async function download(page, name) {
     const {encoded, downloadName} =
         await page.$eval(`#files li[data-name="${name}"] a`, async (link) => {
-            document.addEventListener('click', (event) => event.preventDefault(), {once: true});
+            const holdBack = (event) => {
+                if (event.target === link) event.preventDefault();
+            };
+            document.addEventListener('click', holdBack);
             link.click();
+            for (let tries = 0; !link.href.startsWith('blob:') && tries < 200; ++tries)
+                await new Promise((resolve) => setTimeout(resolve, 25));
+            document.removeEventListener('click', holdBack);
             const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
             let text = '';
             for (const byte of bytes) text += String.fromCharCode(byte);

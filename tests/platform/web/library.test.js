@@ -101,7 +101,7 @@ async function loadRow(page, name, table) {
     await row.click();
     await page
         .waitForFunction(
-            (table) => window.krombixPaletteView.read()?.table.every((v, i) => v === table[i]),
+            (table) => window.krombixPage.paletteView.read()?.table.every((v, i) => v === table[i]),
             {timeout: 10000, polling: 50}, table)
         .catch(async () => {
             const status = await page.$eval('#library-status', (line) => line.textContent);

@@ -62,7 +62,7 @@ async function settled(page) {
 }
 
 async function workingTable(page) {
-    return page.evaluate(() => Array.from(window.krombixPaletteView.read().table));
+    return page.evaluate(() => Array.from(window.krombixPage.paletteView.read().table));
 }
 
 // A stored MAP component as the screen shows it: on the register's 0..63, held there, in 8 bits.
@@ -135,14 +135,15 @@ function referenceCount(x, y) {
 }
 
 async function previewWithCounts(page) {
-    await page.waitForFunction(() => window.krombixPaletteView.preview.complete, {timeout: 20000});
+    await page.waitForFunction(
+        () => window.krombixPage.paletteView.preview.complete, {timeout: 20000});
     return page.evaluate(() => {
-        const preview = window.krombixPaletteView.preview;
+        const preview = window.krombixPage.paletteView.preview;
         const data = preview.context.getImageData(0, 0, 320, 250).data;
         return {
             counts: Array.from(preview.counts),
             pixels: Array.from(data),
-            table: Array.from(window.krombixPaletteView.read().table),
+            table: Array.from(window.krombixPage.paletteView.read().table),
         };
     });
 }
@@ -190,12 +191,13 @@ test('cycling rotates the preview alone and leaves the working table as it was',
     await settled(page);
     const before = await previewWithCounts(page);
     await page.click('#cycle-toggle');
-    await page.waitForFunction(() => window.krombixPaletteView.preview.shift >= 3, {timeout: 5000});
+    await page.waitForFunction(
+        () => window.krombixPage.paletteView.preview.shift >= 3, {timeout: 5000});
     await page.click('#cycle-toggle');
     const stopped = await page.evaluate(
         () => ({
-            shift: window.krombixPaletteView.preview.shift,
-            pending: window.krombixPaletteView.preview.cycling,
+            shift: window.krombixPage.paletteView.preview.shift,
+            pending: window.krombixPage.paletteView.preview.cycling,
             pressed: document.getElementById('cycle-toggle').getAttribute('aria-pressed'),
         }));
     assert.equal(stopped.pending, null, 'no frame is asked for once cycling is off');

@@ -32,7 +32,7 @@ const down = (count) => Array(count).fill('Down');
 
 // Resolves once the keys the page sent for a choice have all been drawn.
 async function choiceDone(page) {
-    await page.waitForFunction(() => window.krombixPaletteView.choice.target === null);
+    await page.waitForFunction(() => window.krombixPage.paletteView.choice.target === null);
     await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
 }
 
@@ -93,9 +93,10 @@ test('a swatch chooses its entry as col# and Up or Down would, at the menu bar o
 // The escape counts of the preview once its view is counted whole, the different entries they
 // use, and the view.
 async function countedView(page) {
-    await page.waitForFunction(() => window.krombixPaletteView.preview.complete, {timeout: 30000});
+    await page.waitForFunction(
+        () => window.krombixPage.paletteView.preview.complete, {timeout: 30000});
     return page.evaluate(() => {
-        const preview = window.krombixPaletteView.preview;
+        const preview = window.krombixPage.paletteView.preview;
         const entries = new Set(preview.entries);
         return {counts: Array.from(preview.counts), used: entries.size, view: {...preview.view}};
     });
@@ -133,7 +134,7 @@ test(
         // Every batch of rows that the page takes, to see that the counts come in parts.
         await page.evaluate(() => {
             window.krombixTestBatches = [];
-            const preview = window.krombixPaletteView.preview;
+            const preview = window.krombixPage.paletteView.preview;
             const take = preview.takeRows.bind(preview);
             preview.takeRows = (batch, done) => {
                 window.krombixTestBatches.push(done);
@@ -207,7 +208,7 @@ test('without workers the counts come in slices on the page, the same', async ()
     const {page, errors, context} = await openFreshPage({before: () => delete window.Worker});
     await page.click('#whole-set');
     const whole = await countedView(page);
-    assert.equal(await page.evaluate(() => window.krombixPaletteView.preview.worker), null);
+    assert.equal(await page.evaluate(() => window.krombixPage.paletteView.preview.worker), null);
     for (let y = 0; y < 250; y += 13)
         for (let x = 0; x < 320; x += 17)
             assert.equal(whole.counts[y * 320 + x], wholeSetCount(x, y), `count at ${x}, ${y}`);
@@ -233,7 +234,7 @@ test(
                     const callbacks = [...waiting.values()];
                     waiting.clear();
                     for (const callback of callbacks) callback(time);
-                    return window.krombixPaletteView.preview.shift;
+                    return window.krombixPage.paletteView.preview.shift;
                 };
             },
         });
@@ -264,13 +265,14 @@ test(
                                                   label: button.textContent,
                                               }));
         assert.deepEqual(state, {pressed: 'false', disabled: true, label: 'Cycle colours'});
-        assert.equal(await page.evaluate(() => window.krombixPaletteView.preview.cycling), null);
+        assert.equal(
+            await page.evaluate(() => window.krombixPage.paletteView.preview.cycling), null);
         assert.deepEqual(errors, []);
         await context.close();
     });
 
 async function workingTable(page) {
-    return page.evaluate(() => Array.from(window.krombixPaletteView.readWorking()));
+    return page.evaluate(() => Array.from(window.krombixPage.paletteView.readWorking()));
 }
 
 async function linkStatus(page, pattern) {

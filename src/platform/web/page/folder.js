@@ -2,15 +2,18 @@
 // The editor's working folder: /krombix in the program's memory, each file also one record of the
 // browser's storage (folder_store.js), which every change reaches before it counts as done. Tabs
 // of the page tell each other what they changed. The strip lists the files, copies files in from
-// the user's disk and gives each back as a download made when it is clicked.
+// the user's disk and gives each back as a download made when it is clicked. The first frame
+// waits for the files' names only: a file's bytes come into the program's memory when the program
+// first looks at the file (it asks for the file afresh before every use, folder_file_system.cpp),
+// and the list's items are made as they come into view (folder_list.js).
 import {earlierFile, readEarlierFolder} from './earlier_folder.js';
+import {FolderList} from './folder_list.js';
 import {FolderStore, isFileName, kKept, kNoRoom, kTaken} from './folder_store.js';
 
 const kPath = '/krombix';
 // A file from the store is written here first and then renamed into the folder, so that a load
 // already reading the old file goes on reading it whole.
 const kIncoming = '/krombix-incoming';
-const page = window.krombixPage;
 // How long a removed file can be brought back.
 const kUndoMs = 10000;
 // How soon the folder is read again once the browser has cleared its storage, and how late at
@@ -28,18 +31,29 @@ function folderName() {
     return 'krombix ' + where;
 }
 
+// As the program compares names when a name typed is in another case (folder_names.cpp).
+function sameIgnoringCase(a, b) {
+    const lower = (name) => name.replace(/[A-Z]/g, (c) => c.toLowerCase());
+    return a.length === b.length && lower(a) === lower(b);
+}
+
 function why(outcome) {
     return outcome === kNoRoom ? 'the browser\'s storage for this page is full' :
                                  'the browser\'s storage cannot be used';
 }
 
-class Folder {
-    constructor() {
+export class Folder {
+    // `paletteFiles` (palette_files.js) gives each file's other formats and reads theirs in.
+    constructor(paletteFiles = null) {
         this.store = new FolderStore(folderName());
+        this.paletteFiles = paletteFiles;
         this.Module = null;
         this.FS = null;
-        this.names = [];  // sorted, as listed
-        this.items = new Map();
+        this.fileList =
+            new FolderList(document.getElementById('files'), (name) => this.itemFor(name));
+        // The files whose bytes are in the program's memory.
+        this.inMemory = new Set();
+        this.listShown = false;
         this.programWriting = false;
         this.changing = 0;  // the strip's own changes under way
         this.waiters = [];
@@ -52,29 +66,39 @@ class Folder {
         this.channel =
             typeof BroadcastChannel === 'function' ? new BroadcastChannel(folderName()) : null;
         this.opened = new Promise((resolve) => (this.markOpened = resolve));
-        // The records are read while the program is still being fetched and compiled, so that the
+        // The names are read while the program is still being fetched and compiled, so that the
         // first frame does not wait for the storage; what other tabs change meanwhile is noted and
         // read again once the folder is open.
-        this.stored = this.store.all();
+        this.stored = this.store.names();
         this.changedMeanwhile = new Set();
         if (this.channel)
             this.channel.onmessage = (event) => this.changedMeanwhile.add(event.data.name);
     }
 
-    // Before the program starts: the folder made, holding what the store keeps.
+    get names() { return this.fileList.names; }
+
+    has(name) { return this.fileList.has(name); }
+
+    // Before the program starts: the folder made. The program does not wait for the names of what
+    // the store keeps, which only the strip and the page's changes need: those wait for `opened`,
+    // and so does every file the program asks for.
     async open(Module) {
         this.Module = Module;
         const FS = (this.FS = Module.FS);
         FS.mkdir(kPath);
         FS.chdir(kPath);
+        this.takeNames();
+    }
+
+    async takeNames() {
         try {
-            const files = await this.stored;
+            const names = await this.stored;
             this.stored = null;
-            if (files === null) {
+            if (names === null) {
                 this.say(
                     'The browser\'s storage cannot be opened: nothing can be kept in the folder now.');
             } else {
-                for (const [name, bytes] of files) this.copy(name, bytes);
+                this.fileList.start(names.filter((name) => this.isListable(name)));
             }
             if (this.channel) this.channel.onmessage = (event) => this.refresh(event.data.name);
             for (const name of this.changedMeanwhile) this.refresh(name);
@@ -84,6 +108,38 @@ class Folder {
         } finally {
             this.markOpened();
         }
+    }
+
+    // Once the first frame is drawn: the list's first items, and the names checked against the
+    // files themselves.
+    firstFrame() { this.opened.then(() => setTimeout(() => this.showList(), 0)); }
+
+    showList() {
+        this.fileList.show();
+        this.listShown = true;
+        this.checkNames();
+    }
+
+    // The list of names kept beside the files may say other than the files do (a build before it
+    // changed them without it): each name they differ on is looked up again.
+    async checkNames() {
+        const kept = await this.store.namesOfFiles();
+        if (kept === null) return;
+        const keptNames = new Set(kept);
+        const differing = [
+            ...kept.filter((name) => isFileName(name) && !this.has(name)),
+            ...this.names.filter((name) => !keptNames.has(name)),
+        ];
+        for (const name of differing) await this.lookAgain(name);
+    }
+
+    async lookAgain(name) {
+        const there = await this.store.has(name);
+        if (there === null) return;
+        if (there)
+            this.list(name);
+        else
+            this.drop(name);
     }
 
     // Once the program's runtime is up, so that names can be made loadable: the files of the
@@ -156,15 +212,21 @@ class Folder {
         return outcome;
     }
 
-    // Another tab may have changed the file: the copy here becomes what the store holds.
+    // Another tab may have changed the file, or the program is about to use it: the copy here
+    // becomes what the store holds. A name the folder lacks may be typed in another case than a
+    // file's, which the program then looks for among the files in its memory: those come in.
     async refresh(name) {
+        await this.opened;
         const bytes = await this.store.get(name);
         if (bytes === null) return;
-        if (bytes === undefined || !isFileName(name)) {
-            this.drop(name);
-        } else {
+        if (bytes !== undefined && isFileName(name)) {
             this.copy(name, bytes);
+            return;
         }
+        this.drop(name);
+        const others = this.names.filter(
+            (other) => !this.inMemory.has(other) && sameIgnoringCase(other, name));
+        for (const other of others) await this.refresh(other);
     }
 
     writing(underWay) {
@@ -224,15 +286,24 @@ class Folder {
         }
     }
 
-    // Gives whether the storage could be read.
+    // Gives whether the storage could be read. The bytes in memory are read again when next used.
     async takeWhatIsKept() {
-        const files = await this.store.all();
-        if (files === null) return false;
-        const kept = new Set(files.map(([name]) => name));
+        const names = await this.store.names();
+        if (names === null) return false;
+        const kept = new Set(names);
         for (const name of [...this.names])
             if (!kept.has(name)) this.drop(name);
-        for (const [name, bytes] of files) this.copy(name, bytes);
+        for (const name of [...this.inMemory]) this.forgetBytes(name);
+        for (const name of names)
+            if (this.isListable(name)) this.list(name);
         return true;
+    }
+
+    // A record that is no file (a name the folder cannot hold) is left out.
+    isListable(name) {
+        if (isFileName(name)) return true;
+        console.warn('KROMBIX: a record of the folder is no file, and is left out', name);
+        return false;
     }
 
     tell(name) {
@@ -249,51 +320,31 @@ class Folder {
         const FS = this.FS;
         FS.writeFile(kIncoming, bytes);
         FS.rename(kIncoming, kPath + '/' + name);
+        this.inMemory.add(name);
         this.list(name);
     }
 
     drop(name) {
-        try {
-            this.FS.unlink(kPath + '/' + name);
-        } catch (error) {
-            // Not here: nothing to drop.
-        }
+        this.forgetBytes(name);
         this.unlist(name);
     }
 
-    // The place of a name in the sorted list.
-    placeOf(name) {
-        let low = 0;
-        let high = this.names.length;
-        while (low < high) {
-            const middle = (low + high) >> 1;
-            if (this.names[middle] < name)
-                low = middle + 1;
-            else
-                high = middle;
+    forgetBytes(name) {
+        if (!this.inMemory.delete(name)) return;
+        try {
+            this.FS.unlink(kPath + '/' + name);
+        } catch (error) {
+            // Not here: nothing to forget.
         }
-        return low;
     }
 
     list(name) {
         // A new file of a removed one's name takes its place: Undo would replace it.
         this.endUndo(name);
-        if (this.items.has(name)) return;
-        const at = this.placeOf(name);
-        const item = this.itemFor(name);
-        const list = document.getElementById('files');
-        list.insertBefore(item, this.items.get(this.names[at]) ?? null);
-        this.names.splice(at, 0, name);
-        this.items.set(name, item);
+        this.fileList.add(name);
     }
 
-    unlist(name) {
-        const item = this.items.get(name);
-        if (!item) return;
-        item.remove();
-        this.items.delete(name);
-        this.names.splice(this.placeOf(name), 1);
-    }
+    unlist(name) { this.fileList.remove(name); }
 
     // A download link whose bytes are taken from the folder when it is clicked, and Remove.
     itemFor(name) {
@@ -312,30 +363,55 @@ class Folder {
         remove.addEventListener('click', () => this.remove(name));
         item.append(anchor, remove);
         // Palette files hook (palette_files.js): the file in the other formats.
-        if (window.krombixPaletteFiles) {
-            item.append(window.krombixPaletteFiles.downloadLinks(
-                name, () => this.FS.readFile(kPath + '/' + name)));
+        if (this.paletteFiles) {
+            item.append(this.paletteFiles.downloadLinks(name, () => this.bytesToGive(name)));
         }
         return item;
     }
 
+    // The bytes in memory when the program has read the file, else those the store holds; the
+    // click is made again once the link holds them.
     makeDownload(event, anchor, name) {
-        if (anchor.href.startsWith('blob:')) URL.revokeObjectURL(anchor.href);
-        let bytes;
-        try {
-            bytes = this.FS.readFile(kPath + '/' + name);
-        } catch (error) {
-            event.preventDefault();
-            this.drop(name);
-            this.say(`${name} is no longer in the folder.`);
+        if (anchor.dataset.ready) {
+            delete anchor.dataset.ready;
             return;
         }
-        anchor.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+        if (anchor.href.startsWith('blob:')) URL.revokeObjectURL(anchor.href);
+        anchor.href = '#';
+        const bytes = this.pageCopy(name);
+        if (bytes) {
+            anchor.href =
+                URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+            return;
+        }
+        event.preventDefault();
+        this.bytesToGive(name).then((stored) => {
+            anchor.href =
+                URL.createObjectURL(new Blob([stored], {type: 'application/octet-stream'}));
+            anchor.dataset.ready = 'yes';
+            anchor.click();
+        }, () => {});
+    }
+
+    // A file's bytes for a download: what the store holds, or the copy in memory when the store
+    // cannot be read. A file that is gone leaves the list; the strip says why none are given.
+    async bytesToGive(name) {
+        const stored = await this.store.get(name);
+        if (stored instanceof Uint8Array) return stored;
+        if (stored === undefined) {
+            this.drop(name);
+            this.say(`${name} is no longer in the folder.`);
+            throw new Error(`${name} is no longer in the folder`);
+        }
+        const copy = this.pageCopy(name);
+        if (copy) return copy;
+        this.say(`${name} could not be read: ${why(undefined)}.`);
+        throw new Error(`${name} could not be read`);
     }
 
     // The record goes at once, for every tab; its bytes stay here for an Undo in the file's line.
     async remove(name) {
-        const item = this.items.get(name);
+        const item = this.fileList.itemOf(name);
         const focused = item !== undefined && item.contains(document.activeElement);
         let bytes;
         const outcome = await this.change(async () => {
@@ -359,6 +435,7 @@ class Folder {
     }
 
     pageCopy(name) {
+        if (!this.inMemory.has(name)) return null;
         try {
             return this.FS.readFile(kPath + '/' + name);
         } catch (error) {
@@ -381,7 +458,7 @@ class Folder {
         undo.addEventListener('click', () => this.undo(name));
         line.append(said, undo);
         const list = document.getElementById('files');
-        list.insertBefore(line, this.items.get(this.names[this.placeOf(name)]) ?? null);
+        list.insertBefore(line, this.fileList.nodeAtPlaceOf(name));
         const timer = setTimeout(() => this.endUndo(name), this.undoMs);
         this.removed.set(name, {bytes, line, timer});
         if (focused) undo.focus();
@@ -415,7 +492,7 @@ class Folder {
         this.copy(name, removed.bytes);
         this.tell(name);
         this.say(`${name} is back.`);
-        if (hadFocus) this.items.get(name)?.querySelector('a')?.focus();
+        if (hadFocus) this.fileList.itemOf(name)?.querySelector('a')?.focus();
     }
 
     // The working table left unsaved when the editor ended, as a new file under a name that says
@@ -464,7 +541,7 @@ class Folder {
         const name = this.loadableName(file.name.normalize('NFC'));
         // Palette files hook (palette_files.js): other programs' files become MAP files, under
         // names that no file of the folder has.
-        const made = await window.krombixPaletteFiles?.convertIn(file, this.names);
+        const made = await this.paletteFiles?.convertIn(file, this.names);
         if (made) {
             for (const palette of made)
                 await this.addNew(this.loadableName(palette.name), palette.bytes);
@@ -477,7 +554,7 @@ class Folder {
             this.say(`${file.name} could not be read, so it was not added.`);
             return;
         }
-        const replacing = this.items.has(name);
+        const replacing = this.has(name);
         if (replacing && !window.confirm(`${name} is already in the folder. Replace it?`)) {
             this.say(`${file.name} not added: ${name} in the folder is kept as it was.`);
             return;
@@ -563,6 +640,3 @@ class Folder {
         });
     }
 }
-
-page.folder = new Folder();
-window.dispatchEvent(new Event('krombix-folder'));

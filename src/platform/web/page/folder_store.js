@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The folder's files in IndexedDB: one record per file, its bytes under its name, and beside them
-// what the folder notes of itself. Every change is one transaction, and it counts only once the
-// transaction has completed.
+// what the folder notes of itself, among it the list of the files' names (one record, which comes
+// at once where a key each of thousands of files takes a while). Every change is one transaction,
+// and it counts only once the transaction has completed; the list changes in the same one.
+import {placeOf} from './folder_list.js';
 
 export const kKept = 0;
 export const kNoRoom = 1;
@@ -13,6 +15,8 @@ const kFiles = 'files';
 // What the folder notes of itself: whether the earlier builds' folder has been moved in.
 const kNotes = 'notes';
 const kEarlierMoved = 'earlier folder moved';
+// The names of the files, sorted; absent until the files' own keys were first read.
+const kNamesNote = 'names';
 // Version 2 added the notes.
 const kVersion = 2;
 
@@ -84,7 +88,7 @@ export class FolderStore {
         return new Promise((resolve) => {
             let transaction;
             try {
-                transaction = db.transaction(kFiles, 'readwrite', {durability: 'strict'});
+                transaction = db.transaction([kFiles, kNotes], 'readwrite', {durability: 'strict'});
             } catch (error) {
                 // Closed under the page: the next change opens it again.
                 this.forget(db, true);
@@ -98,7 +102,7 @@ export class FolderStore {
                 resolve(why && why.name === 'QuotaExceededError' ? kNoRoom : kUnavailable);
             };
             try {
-                work(transaction.objectStore(kFiles));
+                work(filesKeepingNames(transaction));
             } catch (error) {
                 console.warn('KROMBIX: the browser\'s storage refused a change', error);
                 try {
@@ -127,19 +131,19 @@ export class FolderStore {
     }
 
     // Runs `read` on the files; gives what its requests gave, or null when they cannot be read.
-    async read(read) {
+    async read(read, storeName = kFiles) {
         const db = await this.database();
         if (!db) return null;
         return new Promise((resolve) => {
             let transaction;
             try {
-                transaction = db.transaction(kFiles, 'readonly');
+                transaction = db.transaction(storeName, 'readonly');
             } catch (error) {
                 this.forget(db, true);
                 resolve(null);
                 return;
             }
-            const requests = read(transaction.objectStore(kFiles));
+            const requests = read(transaction.objectStore(storeName));
             transaction.oncomplete = () => resolve(requests.map((request) => request.result));
             transaction.onabort = () => resolve(null);
         });
@@ -149,6 +153,48 @@ export class FolderStore {
     async get(name) {
         const results = await this.read((files) => [files.get(name)]);
         return results && results[0];
+    }
+
+    // Whether the folder has the file, null when it cannot be read.
+    async has(name) {
+        const results = await this.read((files) => [files.getKey(name)]);
+        return results && results[0] !== undefined;
+    }
+
+    // Every file's name, sorted, as the list beside the files has them, or as the files say when
+    // there is no list yet; null when the folder cannot be read. No file's bytes are read.
+    async names() {
+        const noted = await this.read((notes) => [notes.get(kNamesNote)], kNotes);
+        if (noted === null) return null;
+        if (Array.isArray(noted[0])) return noted[0];
+        return this.namesOfFiles();
+    }
+
+    // Every file's name as the files themselves say, with the list beside them made to say the
+    // same; null when the folder cannot be read.
+    async namesOfFiles() {
+        const db = await this.database();
+        if (!db) return null;
+        return new Promise((resolve) => {
+            let names = null;
+            let transaction;
+            try {
+                transaction = db.transaction([kFiles, kNotes], 'readwrite');
+                const notes = transaction.objectStore(kNotes);
+                transaction.objectStore(kFiles).getAllKeys().onsuccess = (event) => {
+                    names = event.target.result;
+                    notes.get(kNamesNote).onsuccess = (noted) => {
+                        if (!sameNames(noted.target.result, names)) notes.put(names, kNamesNote);
+                    };
+                };
+            } catch (error) {
+                this.forget(db, true);
+                resolve(null);
+                return;
+            }
+            transaction.oncomplete = () => resolve(names);
+            transaction.onabort = () => resolve(null);
+        });
     }
 
     // Every file as [name, bytes], sorted by name; null when the folder cannot be read.
@@ -198,7 +244,7 @@ export class FolderStore {
             let transaction;
             try {
                 transaction = db.transaction([kFiles, kNotes], 'readwrite', {durability: 'strict'});
-                const files = transaction.objectStore(kFiles);
+                const files = filesKeepingNames(transaction);
                 for (const [name, bytes] of taken) {
                     files.get(name).onsuccess = (event) => {
                         const held = event.target.result;
@@ -240,6 +286,56 @@ export class FolderStore {
             transaction.onabort = () => reject(transaction.error);
         });
     }
+}
+
+// The files of a transaction that writes, each name put or deleted also put in or taken out of
+// the list of names, in the same transaction. A folder without a list yet gets none here.
+function filesKeepingNames(transaction) {
+    const files = transaction.objectStore(kFiles);
+    const notes = transaction.objectStore(kNotes);
+    const changes = new Map();  // name -> whether it is there now
+    let listing = false;
+    // Queued after the requests so far; what is asked meanwhile is in the list it writes.
+    const list = () => {
+        if (listing) return;
+        listing = true;
+        notes.get(kNamesNote).onsuccess = (event) => {
+            listing = false;
+            const names = event.target.result;
+            if (!Array.isArray(names)) {
+                changes.clear();
+                return;
+            }
+            for (const [name, there] of changes) {
+                const at = placeOf(names, name);
+                const held = names[at] === name;
+                if (there && !held) names.splice(at, 0, name);
+                if (!there && held) names.splice(at, 1);
+            }
+            changes.clear();
+            notes.put(names, kNamesNote);
+        };
+    };
+    return {
+        put(bytes, name) {
+            const request = files.put(bytes, name);
+            changes.set(name, true);
+            list();
+            return request;
+        },
+        delete (name) {
+            const request = files.delete(name);
+            changes.set(name, false);
+            list();
+            return request;
+        },
+        get: (name) => files.get(name),
+        getKey: (name) => files.getKey(name),
+    };
+}
+
+function sameNames(a, b) {
+    return Array.isArray(a) && a.length === b.length && a.every((name, i) => name === b[i]);
 }
 
 function sameBytes(a, b) {

@@ -2,17 +2,24 @@
 // Leaving the page asks first while it would lose something: a change to the folder not yet kept
 // by the browser's storage (a save from its Enter on), or a working table that is neither the
 // palette last loaded nor the one last saved. An idle page with nothing unsaved never asks.
-const page = window.krombixPage;
 
-export function hasUnsavedEdits() {
-    const program = window.Module;
+// Whether the working table holds edits that neither a load nor a save has matched.
+export function hasUnsavedEdits(page, program = window.Module) {
     if (page.state !== 'running' || !program || !program._krombix_has_unsaved_edits) return false;
     // Called straight, not through ccall, which gives a promise while the program is paused.
     return program._krombix_has_unsaved_edits() !== 0;
 }
 
-window.addEventListener('beforeunload', (event) => {
-    if (!(page.folder && page.folder.keeping()) && !hasUnsavedEdits()) return;
-    event.preventDefault();
-    event.returnValue = '';
-});
+// Whether leaving `page` now would lose something.
+export function leavingLoses(page, program = window.Module) {
+    if (page.folder && page.folder.keeping()) return true;
+    return hasUnsavedEdits(page, program);
+}
+
+export function watchLeaving(page) {
+    window.addEventListener('beforeunload', (event) => {
+        if (!leavingLoses(page)) return;
+        event.preventDefault();
+        event.returnValue = '';
+    });
+}

@@ -4,11 +4,12 @@
 // beside the running one and taken when the user asks for it. Every tab then runs the new build
 // or none of its files: each reloads when the new worker takes over, and one that would lose
 // something by it asks first and fetches nothing more until it reloads.
-export function keepOffline() {
+export function keepOffline(page) {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-    navigator.serviceWorker.register('service_worker.js').then(watchForUpdates, (error) => {
-        console.warn('KROMBIX: working offline is not available', error);
-    });
+    navigator.serviceWorker.register('service_worker.js')
+        .then((registration) => watchForUpdates(registration, page), (error) => {
+            console.warn('KROMBIX: working offline is not available', error);
+        });
 }
 
 // Set from the start, since a new worker may take over while the page is still loading.
@@ -48,13 +49,13 @@ async function reloadUnlessSomethingIsLost(page) {
     document.getElementById('reload-now').onclick = () => location.reload();
 }
 
-function watchForUpdates(registration) {
+function watchForUpdates(registration, page) {
     const offer = (worker) => {
         if (!navigator.serviceWorker.controller) return;
         const line = document.getElementById('update');
         line.hidden = false;
         document.getElementById('update-now').onclick = () => {
-            window.krombixPage.updateAsked = true;
+            page.updateAsked = true;
             worker.postMessage('take-over');
         };
     };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page around the editor: its state for whoever watches it (window.krombixPage), the
 // program's start, the waits that hand control back to the browser, and the end with its
-// restart. Each of the page's other parts is a module of its own.
+// restart. Each of the page's other parts is a module of its own; main.js puts them together.
 import {offerInstall} from './install.js';
 import {watchKeys} from './keys.js';
 import {Layout} from './layout.js';
@@ -31,7 +31,9 @@ const page = {
     layout: null,
     library: null,  // library.js, fetched once the first frame is up
     startOffer: null,
-    folder: null,  // folder.js, a module that runs after this one
+    folder: null,        // folder.js
+    paletteView: null,   // palette_view.js
+    paletteFiles: null,  // palette_files.js
     // A file to load once the editor that starts again waits at its menu bar.
     loadOnStart: null,
 
@@ -41,8 +43,8 @@ const page = {
         const now = performance.now();
         for (const time of keyTimes) this.keyToFrameMs.push(now - time);
         // Palette view hook (palette_view.js): the table may have changed with the frame.
-        if (window.krombixPaletteView) window.krombixPaletteView.refresh();
-        this.startOffer.refresh(window.krombixPaletteView?.read()?.table);
+        this.paletteView?.refresh();
+        this.startOffer.refresh(this.paletteView?.read()?.table);
         if (!drew) return;
         this.framesPresented += 1;
         if (this.state === 'loading') {
@@ -50,7 +52,8 @@ const page = {
             byId('loading').hidden = true;
             if (this.firstFrameAt === null) {
                 this.firstFrameAt = now;
-                keepOffline();
+                keepOffline(this);
+                this.folder?.firstFrame();
                 this.loadLibrary();
             }
         }
@@ -102,7 +105,7 @@ const page = {
                 this.restart = null;
                 const kept = await keeping;
                 // Removed from the strip meanwhile, it is no longer there to load.
-                const there = kept !== null && this.folder.items.has(kept);
+                const there = kept !== null && this.folder.has(kept);
                 this.loadOnStart = there && loadsUnsavedTable() ? kept : null;
                 byId('ended').hidden = true;
                 this.state = 'loading';
@@ -242,12 +245,8 @@ const page = {
             // The working folder opens before the program starts.
             preRun: [() => {
                 Module.addRunDependency('krombix-folder');
-                const folder = page.folder ? Promise.resolve(page.folder) :
-                                             new Promise(
-                                                 (resolve) => window.addEventListener(
-                                                     'krombix-folder', () => resolve(page.folder)));
-                folder.then((opening) => opening.open(Module))
-                    .finally(() => Module.removeRunDependency('krombix-folder'));
+                page.folder.open(Module).finally(
+                    () => Module.removeRunDependency('krombix-folder'));
             }],
             onRuntimeInitialized: () => {
                 speaker.listen(document);
@@ -257,5 +256,4 @@ const page = {
     },
 };
 
-window.krombixPage = page;
-page.start();
+export {page};

@@ -25,6 +25,7 @@ const megabytes = (bytes) => `${count(Math.round(bytes / kMegabyte * 10) / 10)} 
 // worker is made: it would be the other build's.
 class Converter {
     constructor() {
+        this.page = null;
         this.worker = null;
         this.ready = null;
         this.waiting = new Map();
@@ -33,7 +34,7 @@ class Converter {
 
     start() {
         if (this.ready) return this.ready;
-        if (window.krombixPage?.outdated) {
+        if (this.page?.outdated) {
             return Promise.reject(
                 new Error('KROMBIX has been updated since this page was loaded: reload it first'));
         }
@@ -208,7 +209,7 @@ const files = {
     async convertForLink(link, fileName, readBytes, ending) {
         let bytes;
         try {
-            bytes = readBytes();
+            bytes = await readBytes();
         } catch (error) {
             return;  // Gone from the folder: the folder's own link says so.
         }
@@ -232,4 +233,8 @@ const files = {
     },
 };
 
-window.krombixPaletteFiles = files;
+// The strip's palette files for `page`, which says when another build has taken over.
+export function paletteFilesFor(page) {
+    converter.page = page;
+    return files;
+}

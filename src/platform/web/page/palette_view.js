@@ -226,5 +226,7 @@ const view = {
     },
 };
 
-window.krombixPaletteView = view;
-view.start();
+export function startPaletteView() {
+    view.start();
+    return view;
+}

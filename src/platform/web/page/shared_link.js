@@ -99,7 +99,7 @@ async function openLink(page, fragment) {
         name = kept.name;
     }
     await atMenuBar(page);
-    if (hasUnsavedEdits() &&
+    if (hasUnsavedEdits(page) &&
         !window.confirm(
             `Load ${name}, the palette of the link? The working table has edits that are not ` +
             'saved, which loading it would lose.')) {

@@ -6,6 +6,19 @@
 // tries once until the context runs; after that the gestures cost nothing.
 const gestureTypes = ['keydown', 'pointerdown'];
 
+// The gain of one tone as [kind, level, time] steps, `set` or `ramp` (linear) to the level at the
+// time: silent at its start, up over the fade, held, and down to silence at its stop. A tone
+// shorter than two fades fades over half its length each way, so that it still reaches silence.
+export function toneEnvelope(start, stop, amplitude, fade) {
+    const ramp = Math.min(fade, (stop - start) / 2);
+    return [
+        ['set', 0, start],
+        ['ramp', amplitude, start + ramp],
+        ['set', amplitude, stop - ramp],
+        ['ramp', 0, stop],
+    ];
+}
+
 export const speaker = {
     amplitude: 0.25,
     fade: 0.002,
@@ -70,11 +83,12 @@ export const speaker = {
         oscillator.type = 'square';
         oscillator.frequency.setValueAtTime(frequency, start);
         const gain = context.createGain();
-        const fade = Math.min(this.fade, (stop - start) / 2);
-        gain.gain.setValueAtTime(0, start);
-        gain.gain.linearRampToValueAtTime(this.amplitude, start + fade);
-        gain.gain.setValueAtTime(this.amplitude, stop - fade);
-        gain.gain.linearRampToValueAtTime(0, stop);
+        for (const [kind, level, time] of toneEnvelope(start, stop, this.amplitude, this.fade)) {
+            if (kind === 'set')
+                gain.gain.setValueAtTime(level, time);
+            else
+                gain.gain.linearRampToValueAtTime(level, time);
+        }
         oscillator.connect(gain);
         gain.connect(context.destination);
         oscillator.start(start);
