@@ -6,9 +6,9 @@
 
 namespace krombix {
 
-Point loadPalette(Editor& editor) {
-    auto name = askFileName(editor, "name of MAP file to load?");
-    if (!name) return Point::Refresh;
+Task<Point> loadPalette(Editor& editor) {
+    auto name = co_await askFileName(editor, "name of MAP file to load?");
+    if (!name) co_return Point::Refresh;
     editor.trap.arm(Handler::ReadFailure);
     editor.files.openForReading(kPaletteFileNumber, *name);
     PaletteTable& working = editor.store.working;
@@ -18,7 +18,7 @@ Point loadPalette(Editor& editor) {
         parseMapLine(line, working.red[entry], working.green[entry], working.blue[entry]);
         editor.store.loaded.copyEntryFrom(working, i);
     }
-    return finishFileCommand(editor, *name);
+    co_return co_await finishFileCommand(editor, *name);
 }
 
 }  // namespace krombix
