@@ -10,6 +10,7 @@ Task<Point> loadPalette(Editor& editor) {
     auto name = co_await askFileName(editor, "name of MAP file to load?");
     if (!name) co_return Point::Refresh;
     editor.trap.arm(Handler::ReadFailure);
+    co_await editor.files.upToDate(*name);
     editor.files.openForReading(kPaletteFileNumber, *name);
     PaletteTable& working = editor.store.working;
     for (int i = 0; i < kPaletteSize; ++i) {

@@ -66,6 +66,7 @@ Task<> playSuccessTones(Editor& editor) {
 Task<Point> finishFileCommand(Editor& editor, const std::string& fileName) {
     co_await playSuccessTones(editor);
     editor.files.close(kPaletteFileNumber);
+    co_await editor.files.changesKept();
     clearMessageRow(editor, kShortClear);
     editor.paletteName = fileName;
     co_return Point::Refresh;

@@ -10,6 +10,7 @@ Task<Point> savePalette(Editor& editor) {
     auto name = co_await askFileName(editor, "name of MAP file to save as?");
     if (!name) co_return Point::Refresh;
     editor.trap.arm(Handler::WriteFailure);
+    co_await editor.files.upToDate(*name);
     editor.files.openForWriting(kPaletteFileNumber, *name);
     const PaletteTable& working = editor.store.working;
     const MapLines map(working.red, working.green, working.blue);

@@ -7,14 +7,12 @@
 #include <coroutine>
 namespace krombix::coro {
 using std::coroutine_handle;
-using std::noop_coroutine;
 using std::suspend_always;
 }  // namespace krombix::coro
 #else
 #include <experimental/coroutine>
 namespace krombix::coro {
 using std::experimental::coroutine_handle;
-using std::experimental::noop_coroutine;
 using std::experimental::suspend_always;
 }  // namespace krombix::coro
 #endif

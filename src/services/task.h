@@ -22,14 +22,18 @@ class Task;
 
 namespace task_detail {
 
+// Not by a symmetric transfer, which needs tail calls that the WebAssembly build lacks: a caller
+// is resumed only after a wait that returned to the host, so the stack holds one chain at most.
 template <typename Promise>
 struct ResumeCaller {
     bool await_ready() noexcept { return false; }
-    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<Promise> done) noexcept {
+    void await_suspend(coro::coroutine_handle<Promise> done) noexcept {
         Promise& promise = done.promise();
         // Finished inside its caller's await: the await goes on with the caller itself.
-        if (promise.startingInline || !promise.caller) return coro::noop_coroutine();
-        return promise.caller;
+        if (promise.startingInline || !promise.caller) return;
+        // The caller may destroy this frame: nothing of it is touched after.
+        coro::coroutine_handle<> caller = promise.caller;
+        caller.resume();
     }
     void await_resume() noexcept {}
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The page's read-only view of the working table, exported to the page's scripts.
+// The page's read-only view of the working table, for the page's scripts.
 #include "web/web_palette_view.h"
 
 #include "state/editor.h"
@@ -20,15 +20,13 @@ void forgetEditorForThePage() {
     watched = nullptr;
 }
 
-}  // namespace krombix
-
-// 768 bytes of red, green and blue as the screen shows them, then the entry under edit; none
-// while no editor runs.
-extern "C" __attribute__((used)) const unsigned char* krombix_palette_view() {
-    if (krombix::watched == nullptr) return nullptr;
-    krombix::viewPalette(krombix::watched->store, krombix::watched->colourNumber, krombix::view);
-    static unsigned char bytes[3 * 256 + 1];
-    for (std::size_t i = 0; i < krombix::view.rgb.size(); ++i) bytes[i] = krombix::view.rgb[i];
-    bytes[3 * 256] = krombix::view.current;
+const std::uint8_t* paletteViewForThePage() {
+    if (watched == nullptr) return nullptr;
+    viewPalette(watched->store, watched->colourNumber, view);
+    static std::uint8_t bytes[3 * 256 + 1];
+    for (std::size_t i = 0; i < view.rgb.size(); ++i) bytes[i] = view.rgb[i];
+    bytes[3 * 256] = view.current;
     return bytes;
 }
+
+}  // namespace krombix

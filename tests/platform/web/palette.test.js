@@ -245,7 +245,7 @@ test('a gradient file added in the strip makes MAP files that pload loads', asyn
         const native = path.join(scratch, name);
         runConverter(['--palette', title, ugr, native]);
         const bytes = await page.evaluate(
-            (name) => Array.from(window.Module.FS.readFile('/krombix/' + name)), name);
+            (name) => Array.from(window.krombixPage.program.readFile(name)), name);
         assert.deepEqual(Buffer.from(bytes), readFileSync(native), name);
     }
     const keys = load('First_one.map');
@@ -281,7 +281,7 @@ test('a gradient file added in the strip makes MAP files that pload loads', asyn
     runConverter([hex, nativeDawn]);
     assert.deepEqual(
         Buffer.from(
-            await page.evaluate(() => Array.from(window.Module.FS.readFile('/krombix/dawn.map')))),
+            await page.evaluate(() => Array.from(window.krombixPage.program.readFile('dawn.map')))),
         readFileSync(nativeDawn));
     // A .txt file that is no Paint.NET palette goes in as it is, as before there was one.
     const notes = path.join(scratch, 'notes.txt');
@@ -293,8 +293,8 @@ test('a gradient file added in the strip makes MAP files that pload loads', asyn
         'notes.txt is no Paint.NET palette (line 1: \'1 2 3\' is not a colour AARRGGBB), so it ' +
             'goes in as it is.');
     assert.deepEqual(
-        Buffer.from(
-            await page.evaluate(() => Array.from(window.Module.FS.readFile('/krombix/notes.txt')))),
+        Buffer.from(await page.evaluate(
+            () => Array.from(window.krombixPage.program.readFile('notes.txt')))),
         Buffer.from('1 2 3\n'));
     assert.deepEqual(errors, []);
     await context.close();
@@ -492,7 +492,7 @@ test(
             const native = path.join(scratch, name);
             runConverter([file, native]);
             const bytes = await page.evaluate(
-                (name) => Array.from(window.Module.FS.readFile('/krombix/' + name)), name);
+                (name) => Array.from(window.krombixPage.program.readFile(name)), name);
             assert.deepEqual(Buffer.from(bytes), readFileSync(native), name);
         }
         // A JPEG: the browser's decoder may round otherwise than libjpeg-turbo's.

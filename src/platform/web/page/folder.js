@@ -6,10 +6,6 @@
 import {earlierFile, readEarlierFolder} from './earlier_folder.js';
 import {FolderStore, isFileName, kKept, kNoRoom, kTaken} from './folder_store.js';
 
-const kPath = '/krombix';
-// A file from the store is written here first and then renamed into the folder, so that a load
-// already reading the old file goes on reading it whole.
-const kIncoming = '/krombix-incoming';
 const page = window.krombixPage;
 // How long a removed file can be brought back.
 const kUndoMs = 10000;
@@ -36,9 +32,8 @@ function why(outcome) {
 class Folder {
     constructor() {
         this.store = new FolderStore(folderName());
-        this.Module = null;
-        this.FS = null;
-        this.names = [];  // sorted, as listed
+        this.program = null;  // wasm.js's Program, which holds the files in its memory
+        this.names = [];      // sorted, as listed
         this.items = new Map();
         this.programWriting = false;
         this.changing = 0;  // the strip's own changes under way
@@ -61,12 +56,9 @@ class Folder {
             this.channel.onmessage = (event) => this.changedMeanwhile.add(event.data.name);
     }
 
-    // Before the program starts: the folder made, holding what the store keeps.
-    async open(Module) {
-        this.Module = Module;
-        const FS = (this.FS = Module.FS);
-        FS.mkdir(kPath);
-        FS.chdir(kPath);
+    // Before the program starts: the folder holding what the store keeps.
+    async open(program) {
+        this.program = program;
         try {
             const files = await this.stored;
             this.stored = null;
@@ -246,18 +238,12 @@ class Folder {
             console.warn('KROMBIX: a record of the folder is no file, and is left out', name);
             return;
         }
-        const FS = this.FS;
-        FS.writeFile(kIncoming, bytes);
-        FS.rename(kIncoming, kPath + '/' + name);
+        this.program.putFile(name, bytes);
         this.list(name);
     }
 
     drop(name) {
-        try {
-            this.FS.unlink(kPath + '/' + name);
-        } catch (error) {
-            // Not here: nothing to drop.
-        }
+        this.program.dropFile(name);
         this.unlist(name);
     }
 
@@ -313,18 +299,16 @@ class Folder {
         item.append(anchor, remove);
         // Palette files hook (palette_files.js): the file in the other formats.
         if (window.krombixPaletteFiles) {
-            item.append(window.krombixPaletteFiles.downloadLinks(
-                name, () => this.FS.readFile(kPath + '/' + name)));
+            item.append(
+                window.krombixPaletteFiles.downloadLinks(name, () => this.program.readFile(name)));
         }
         return item;
     }
 
     makeDownload(event, anchor, name) {
         if (anchor.href.startsWith('blob:')) URL.revokeObjectURL(anchor.href);
-        let bytes;
-        try {
-            bytes = this.FS.readFile(kPath + '/' + name);
-        } catch (error) {
+        const bytes = this.program.readFile(name);
+        if (!bytes) {
             event.preventDefault();
             this.drop(name);
             this.say(`${name} is no longer in the folder.`);
@@ -358,13 +342,7 @@ class Folder {
         this.say(`${name} removed. Undo brings it back for ${Math.round(this.undoMs / 1000)} s.`);
     }
 
-    pageCopy(name) {
-        try {
-            return this.FS.readFile(kPath + '/' + name);
-        } catch (error) {
-            return null;
-        }
-    }
+    pageCopy(name) { return this.program.readFile(name); }
 
     offerUndo(name, bytes, focused) {
         this.endUndo(name);
@@ -499,17 +477,7 @@ class Folder {
         this.tell(name);
     }
 
-    // Called straight, not through ccall, which gives a promise while the program is paused.
-    loadableName(name) {
-        const M = this.Module;
-        const bytes = new TextEncoder().encode(name);
-        const text = M._malloc(bytes.length + 1);
-        HEAPU8.set(bytes, text);
-        HEAPU8[text + bytes.length] = 0;
-        const answer = M._krombix_loadable_name(text);
-        M._free(text);
-        return new TextDecoder().decode(HEAPU8.subarray(answer, HEAPU8.indexOf(0, answer)));
-    }
+    loadableName(name) { return this.program.loadableName(name); }
 
     // One line a change in the strip, read out by a screen reader.
     say(line) {

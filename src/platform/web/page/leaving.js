@@ -5,10 +5,9 @@
 const page = window.krombixPage;
 
 function hasUnsavedEdits() {
-    const program = window.Module;
-    if (page.state !== 'running' || !program || !program._krombix_has_unsaved_edits) return false;
-    // Called straight, not through ccall, which gives a promise while the program is paused.
-    return program._krombix_has_unsaved_edits() !== 0;
+    const program = page.program;
+    if (page.state !== 'running' || !program || !program.running) return false;
+    return program.hasUnsavedEdits();
 }
 
 window.addEventListener('beforeunload', (event) => {

@@ -11,6 +11,7 @@ import {Reader} from './reader.js';
 import {Screen} from './screen.js';
 import {speaker} from './speaker.js';
 import {keepUnsavedTable, loadsUnsavedTable} from './unsaved.js';
+import {Program} from './wasm.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -27,7 +28,8 @@ const page = {
     reader: null,
     pad: null,
     layout: null,
-    folder: null,  // folder.js, a module that runs after this one
+    folder: null,   // folder.js, a module that runs after this one
+    program: null,  // wasm.js's Program, the editor's WebAssembly
     // A file to load once the editor that starts again waits at its menu bar.
     loadOnStart: null,
 
@@ -65,23 +67,17 @@ const page = {
         }
     },
 
-    // Resolves at the deadline (a time of performance.now(); none when negative) or, when asked,
-    // at the next key the editor takes. Nothing runs in between.
-    wake: null,
+    // The program's wait, a sleep or (`wakeOnKey`) one for a key: `wakeUp` runs at the deadline
+    // (a time of performance.now(); none when negative). It replaces the timer of any wait
+    // before; the keys the editor takes wake it themselves.
+    timer: null,
     restart: null,
 
-    wait(deadline, wakeOnKey) {
-        return new Promise((resolve) => {
-            let timer = null;
-            const done = () => {
-                if (timer !== null) clearTimeout(timer);
-                if (this.wake === done) this.wake = null;
-                resolve();
-            };
-            if (deadline >= 0)
-                timer = setTimeout(done, Math.max(0, Math.ceil(deadline - performance.now())));
-            if (wakeOnKey) this.wake = done;
-        });
+    wait(deadline, wakeOnKey, wakeUp) {
+        clearTimeout(this.timer);
+        this.timer = null;
+        if (deadline >= 0)
+            this.timer = setTimeout(wakeUp, Math.max(0, Math.ceil(deadline - performance.now())));
     },
 
     ended() {
@@ -115,32 +111,24 @@ const page = {
     accepting() { return this.state === 'running' || this.state === 'loading'; },
 
     // A key for the editor, as a keydown gives it (`repeated` while a held key repeats); true when
-    // the editor took it. The texts go through memory of the program's own, so that the answer
-    // comes at once even while the program waits.
+    // the editor took it. The editor goes on with it once the page has noted it.
     sendKey(key, code, modifiers, timeStamp, repeated = false) {
-        if (!this.accepting() || !window.Module._krombix_key_texts) return false;
-        const texts = Module._krombix_key_texts();
-        Module.stringToUTF8(key, texts, 64);
-        Module.stringToUTF8(code, texts + 64, 64);
-        const taken = Module._krombix_key_down(texts, texts + 64, modifiers, timeStamp) !== 0;
+        if (!this.accepting() || !this.program || !this.program.running) return false;
+        const taken = this.program.keyDown(key, code, modifiers, timeStamp);
         if (taken) this.reader.keyTaken(repeated);
-        if (taken && this.wake) this.wake();
+        if (taken) this.program.keysCame();
         return taken;
     },
 
     // A file of the folder loaded as pload with its name would; false when the editor is not
     // waiting at its menu bar.
     loadFile(name) {
-        if (!this.accepting() || !this.atMenuBar) return false;
-        const size = 4 * name.length + 1;
-        const memory = Module._malloc(size);
-        Module.stringToUTF8(name, memory, size);
-        const started = Module._krombix_load_file(memory, performance.now()) !== 0;
-        Module._free(memory);
-        if (!started) return false;
+        if (!this.accepting() || !this.atMenuBar || !this.program || !this.program.running)
+            return false;
+        if (!this.program.loadFile(name, performance.now())) return false;
         this.atMenuBar = false;
         document.dispatchEvent(new CustomEvent('krombix-screen'));
-        if (this.wake) this.wake();
+        this.program.keysCame();
         return true;
     },
 
@@ -169,16 +157,16 @@ const page = {
         watchKeys(this, canvas);
         watchLoadButtons(this);
         canvas.focus();
-        window.Module = this.module();
-        const script = document.createElement('script');
-        script.src = 'krombix.js';
-        script.addEventListener('error', () => this.fetchFailed('krombix.js'));
-        // The program asks for its WebAssembly as it runs: a krombix.js that has run without
-        // asking could not be parsed or broke off.
-        script.addEventListener('load', () => {
-            if (!this.wasmAsked && this.state === 'loading') this.broken('krombix.js');
+        this.program = new Program(this, this.module());
+        // The program asks for its WebAssembly as it starts: a krombix.js that failed before
+        // asking could not be fetched, or parsed, or broke off.
+        this.program.start().catch((error) => {
+            if (this.wasmAsked || this.state !== 'loading') return;
+            if (error && error.notFetched)
+                this.fetchFailed('krombix.js');
+            else
+                this.broken('krombix.js');
         });
-        document.body.append(script);
     },
 
     wasmAsked: false,
@@ -225,14 +213,14 @@ const page = {
                 return {};
             },
             // The working folder opens before the program starts.
-            preRun: [() => {
-                Module.addRunDependency('krombix-folder');
+            preRun: [(runtime) => {
+                runtime.addRunDependency('krombix-folder');
                 const folder = page.folder ? Promise.resolve(page.folder) :
                                              new Promise(
                                                  (resolve) => window.addEventListener(
                                                      'krombix-folder', () => resolve(page.folder)));
-                folder.then((opening) => opening.open(Module))
-                    .finally(() => Module.removeRunDependency('krombix-folder'));
+                folder.then((opening) => opening.open(page.program))
+                    .finally(() => runtime.removeRunDependency('krombix-folder'));
             }],
             onRuntimeInitialized: () => {
                 speaker.listen(document);

@@ -41,10 +41,9 @@ const view = {
 
     // The table and the entry as the program holds them now; none before it runs.
     read() {
-        if (typeof Module === 'undefined' || !Module.calledRun) return null;
-        const at = Module._krombix_palette_view();
-        if (!at) return null;
-        return {table: HEAPU8.slice(at, at + 768), current: HEAPU8[at + 768]};
+        const program = window.krombixPage && window.krombixPage.program;
+        if (!program || !program.running) return null;
+        return program.paletteView();
     },
 
     refresh() {
