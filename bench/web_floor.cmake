@@ -17,7 +17,7 @@ set(floor_link_options
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency,stringToUTF8)
-target_compile_options(krombix_floor_module PRIVATE -fno-wasm-exceptions -fexceptions)
+set_target_properties(krombix_floor_module PROPERTIES KROMBIX_FIRST_WEB_FLAGS ON)
 target_link_options(krombix_floor_module PRIVATE ${floor_link_options}
                     -sEXPORTED_FUNCTIONS=_main -sFORCE_FILESYSTEM)
 
