@@ -14,7 +14,7 @@ if(KROMBIX_WEB_SITE STREQUAL "${PROJECT_SOURCE_DIR}/build/web/site")
                          LABELS web)
 endif()
 
-foreach(script screen files folder kept page touch offline palette load_buttons boundary)
+foreach(script screen files folder kept page touch offline palette load_buttons boundary wasm)
     add_test(NAME web_${script}
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/run_node.sh
                      ${CMAKE_CURRENT_LIST_DIR}/${script}.test.js)
