@@ -174,7 +174,8 @@ public:
         if (waiter_ && wakeOnKey_ && !waitingForRestart_ && !keys_.empty()) resumeWaiter();
     }
 
-    // A timer fires late, never early; one that an earlier wait set is ignored.
+    // A timer that fired before the deadline by the clocks' rounding is set again; one that an
+    // earlier wait set finds no deadline, or a later one.
     void timerFired() {
         if (!waiter_ || waitingForRestart_ || !deadline_) return;
         if (now() < *deadline_) {
