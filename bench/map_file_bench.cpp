@@ -48,10 +48,10 @@ struct EditorOnBench {
     }
 
     // Types the name and Enter, runs the command, and gives the time from Enter to its end.
-    double run(Point (*command)(Editor&), const std::string& name) {
+    double run(Task<Point> (*command)(Editor&), const std::string& name) {
         machine.queueText(name);
         machine.queue(ordinaryKey(13), true);
-        const Point point = command(editor);
+        const Point point = finishNow(command(editor));
         const auto end = BenchMachine::Clock::now();
         if (point != Point::Refresh || editor.paletteName != name) {
             throw std::runtime_error("the command did not complete: " + name);
@@ -60,7 +60,7 @@ struct EditorOnBench {
     }
 };
 
-void fileCommand(benchmark::State& state, Point (*command)(Editor&)) {
+void fileCommand(benchmark::State& state, Task<Point> (*command)(Editor&)) {
     const std::string folder = benchFolder();
     const std::string name = folder + "/bench.map";
     EditorOnBench bench;

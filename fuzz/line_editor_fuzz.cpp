@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         for (;;) {
             console.moveCursor(row, column);
-            const std::string line = console.readLine();
+            const std::string line = krombix::finishNow(console.readLine());
             FUZZ_CHECK(line.size() <= 255);
             FUZZ_CHECK(console.cursorRow() >= 1 && console.cursorRow() <= 30);
             FUZZ_CHECK(console.cursorColumn() >= 1 && console.cursorColumn() <= 81);

@@ -15,13 +15,13 @@ Point onReadFailure(Editor& editor) {
     return editor.trap.resumeAt(Point::FileFailureResume);
 }
 
-Point fileFailureResume(Editor& editor) {
+Task<Point> fileFailureResume(Editor& editor) {
     // Closing cannot fail here: a file being written is dropped, and its target kept as it was.
     editor.files.closeAfterFailure(kPaletteFileNumber);
-    playFailureTones(editor);
-    editor.console.waitChar();
+    co_await playFailureTones(editor);
+    co_await editor.console.waitChar();
     clearMessageRow(editor, kLongClear);
-    return Point::Refresh;
+    co_return Point::Refresh;
 }
 
 }  // namespace krombix

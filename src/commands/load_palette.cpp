@@ -6,10 +6,11 @@
 
 namespace krombix {
 
-Point loadPalette(Editor& editor) {
-    auto name = askFileName(editor, kLoadPrompt);
-    if (!name) return Point::Refresh;
+Task<Point> loadPalette(Editor& editor) {
+    auto name = co_await askFileName(editor, kLoadPrompt);
+    if (!name) co_return Point::Refresh;
     editor.trap.arm(Handler::ReadFailure);
+    co_await editor.files.upToDate(*name);
     editor.files.openForReading(kPaletteFileNumber, *name);
     PaletteTable& working = editor.store.working;
     for (int i = 0; i < kPaletteSize; ++i) {
@@ -18,7 +19,7 @@ Point loadPalette(Editor& editor) {
         parseMapLine(line, working.red[entry], working.green[entry], working.blue[entry]);
         editor.store.loaded.copyEntryFrom(working, i);
     }
-    return finishFileCommand(editor, *name);
+    co_return co_await finishFileCommand(editor, *name);
 }
 
 }  // namespace krombix

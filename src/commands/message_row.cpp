@@ -37,39 +37,43 @@ void showMessage(Editor& editor, std::string_view message) {
     editor.console.printLine(message);
 }
 
-std::optional<std::string> askFileName(Editor& editor, std::string_view prompt) {
+Task<std::optional<std::string>> askFileName(Editor& editor, std::string_view prompt) {
     showPrompt(editor, prompt);
     editor.console.setTextColour(kAnswerColour);
     for (;;) {
         editor.console.moveCursor(kMessageRow, kFileNameColumn);
-        std::string answer = editor.console.readLine();
+        std::string answer = co_await editor.console.readLine();
         if (answer.empty()) answer = editor.paletteName;
         if (isCancel(answer)) {
-            editor.console.beep();
+            co_await editor.console.beep();
             clearMessageRow(editor, kShortClear);
-            return std::nullopt;
+            co_return std::nullopt;
         }
-        if (!isRefusedName(answer)) return answer;
+        if (!isRefusedName(answer)) co_return answer;
         // Refused: asked again over the old answer, with the prompt left standing.
-        editor.console.beep();
+        co_await editor.console.beep();
     }
 }
 
-void playSuccessTones(Editor& editor) {
-    for (int frequency = kFirstSuccessTone; frequency <= 500; frequency += 50)
-        editor.console.tone(frequency, 1);
+Task<> playSuccessTones(Editor& editor) {
+    for (int frequency = kFirstSuccessTone; frequency <= 500; frequency += 50) {
+        co_await editor.console.tone(frequency, 1);
+    }
 }
 
-Point finishFileCommand(Editor& editor, const std::string& fileName) {
-    playSuccessTones(editor);
+Task<Point> finishFileCommand(Editor& editor, const std::string& fileName) {
+    co_await playSuccessTones(editor);
     editor.files.close(kPaletteFileNumber);
+    co_await editor.files.changesKept();
     clearMessageRow(editor, kShortClear);
     editor.paletteName = fileName;
-    return Point::Refresh;
+    co_return Point::Refresh;
 }
 
-void playFailureTones(Editor& editor) {
-    for (int frequency = 200; frequency >= 100; frequency -= 50) editor.console.tone(frequency, 5);
+Task<> playFailureTones(Editor& editor) {
+    for (int frequency = 200; frequency >= 100; frequency -= 50) {
+        co_await editor.console.tone(frequency, 5);
+    }
 }
 
 }  // namespace krombix

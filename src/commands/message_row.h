@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/task.h"
 #include "state/editor.h"
 
 namespace krombix {
@@ -28,15 +29,15 @@ void showMessage(Editor& editor, std::string_view message);
 
 // The file name a save or load works on; nothing when the user cancelled (already beeped and
 // cleared). An empty answer stands for the palette name.
-std::optional<std::string> askFileName(Editor& editor, std::string_view prompt);
+Task<std::optional<std::string>> askFileName(Editor& editor, std::string_view prompt);
 
 // Nine tones rising from the first.
 inline constexpr int kFirstSuccessTone = 100;
-void playSuccessTones(Editor& editor);
+Task<> playSuccessTones(Editor& editor);
 
 // The end of a completed save or load: the success tones, the file closed, the row cleared,
 // and the file's name as the palette name.
-Point finishFileCommand(Editor& editor, const std::string& fileName);
-void playFailureTones(Editor& editor);
+Task<Point> finishFileCommand(Editor& editor, const std::string& fileName);
+Task<> playFailureTones(Editor& editor);
 
 }  // namespace krombix

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "services/task.h"
 #include "state/editor.h"
 
 namespace krombix {
@@ -14,15 +15,15 @@ inline constexpr std::string_view kSavePrompt = "name of MAP file to save as?";
 inline constexpr std::string_view kLoadPrompt = "name of MAP file to load?";
 
 // The commands behind Enter and the key "0"; each ends at the refresh point.
-Point enterRayTraceValues(Editor& editor);
-Point loadPalette(Editor& editor);
-Point savePalette(Editor& editor);
+Task<Point> enterRayTraceValues(Editor& editor);
+Task<Point> loadPalette(Editor& editor);
+Task<Point> savePalette(Editor& editor);
 Point resetPalette(Editor& editor);
-Point zeroPalette(Editor& editor);
+Task<Point> zeroPalette(Editor& editor);
 
 // The handlers that a save and a load arm, and the point at which both resume.
 Point onWriteFailure(Editor& editor);
 Point onReadFailure(Editor& editor);
-Point fileFailureResume(Editor& editor);
+Task<Point> fileFailureResume(Editor& editor);
 
 }  // namespace krombix

@@ -29,14 +29,15 @@ bool isFraction(std::optional<float> value) {
     return value && *value >= 0 && *value <= 1;
 }
 
-float askFraction(Editor& editor, std::string_view prompt) {
+Task<float> askFraction(Editor& editor, std::string_view prompt) {
     for (;;) {
         showPrompt(editor, prompt);
         editor.console.setTextColour(kAnswerColour);
         editor.console.moveCursor(kMessageRow, kRayTraceAnswerColumn);
-        std::optional<float> value = typedFraction(editor.console.readLine());
-        if (isFraction(value)) return *value;
-        editor.console.beep();
+        const std::string answer = co_await editor.console.readLine();
+        const std::optional<float> value = typedFraction(answer);
+        if (isFraction(value)) co_return *value;
+        co_await editor.console.beep();
     }
 }
 
@@ -46,16 +47,16 @@ std::int16_t toComponent(float fraction) {
 
 }  // namespace
 
-Point enterRayTraceValues(Editor& editor) {
-    float red = askFraction(editor, "ray trace RED value?");
-    float green = askFraction(editor, "ray trace GREEN value?");
-    float blue = askFraction(editor, "ray trace BLUE value?");
+Task<Point> enterRayTraceValues(Editor& editor) {
+    float red = co_await askFraction(editor, "ray trace RED value?");
+    float green = co_await askFraction(editor, "ray trace GREEN value?");
+    float blue = co_await askFraction(editor, "ray trace BLUE value?");
     auto index = static_cast<std::size_t>(currentIndex(editor.colourNumber));
     editor.store.working.red[index] = toComponent(red);
     editor.store.working.green[index] = toComponent(green);
     editor.store.working.blue[index] = toComponent(blue);
     clearMessageRow(editor, kShortClear);
-    return Point::Refresh;
+    co_return Point::Refresh;
 }
 
 }  // namespace krombix

@@ -6,15 +6,16 @@
 
 namespace krombix {
 
-Point savePalette(Editor& editor) {
-    auto name = askFileName(editor, kSavePrompt);
-    if (!name) return Point::Refresh;
+Task<Point> savePalette(Editor& editor) {
+    auto name = co_await askFileName(editor, kSavePrompt);
+    if (!name) co_return Point::Refresh;
     editor.trap.arm(Handler::WriteFailure);
+    co_await editor.files.upToDate(*name);
     editor.files.openForWriting(kPaletteFileNumber, *name);
     const PaletteTable& working = editor.store.working;
     const MapLines map(working.red, working.green, working.blue);
     editor.files.writeLines(kPaletteFileNumber, map.lines());
-    return finishFileCommand(editor, *name);
+    co_return co_await finishFileCommand(editor, *name);
 }
 
 }  // namespace krombix

@@ -8,21 +8,23 @@ namespace krombix {
 namespace {
 
 // Only Y and N answer the question; every other key is read and ignored.
-bool confirmZeroing(Editor& editor) {
+Task<bool> confirmZeroing(Editor& editor) {
     for (;;) {
-        std::string answer = toUpper(editor.console.waitChar());
-        if (answer == "N") return false;
-        if (answer == "Y") return true;
+        const std::string key = co_await editor.console.waitChar();
+        const std::string answer = toUpper(key);
+        if (answer == "N") co_return false;
+        if (answer == "Y") co_return true;
     }
 }
 
 }  // namespace
 
-Point zeroPalette(Editor& editor) {
+Task<Point> zeroPalette(Editor& editor) {
     showMessage(editor, kZeroingQuestion);
-    if (confirmZeroing(editor)) editor.store.working = PaletteTable{};
+    const bool confirmed = co_await confirmZeroing(editor);
+    if (confirmed) editor.store.working = PaletteTable{};
     clearMessageRow(editor, kLongClear);
-    return Point::Refresh;
+    co_return Point::Refresh;
 }
 
 }  // namespace krombix

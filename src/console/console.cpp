@@ -68,26 +68,26 @@ void Console::fillBox(int x1, int y1, int x2, int y2, int attribute) {
     display_->fillBox(x1, y1, x2, y2, attribute);
 }
 
-void Console::beep() {
-    tones_->beep();
+Task<> Console::beep() {
+    return tones_->beep();
 }
-void Console::tone(int frequency, float durationTicks) {
-    tones_->tone(frequency, durationTicks);
+Task<> Console::tone(int frequency, float durationTicks) {
+    return tones_->tone(frequency, durationTicks);
 }
 
 std::string Console::poll() {
     return keyboard_->poll();
 }
-std::string Console::waitChar() {
+Task<std::string> Console::waitChar() {
     return keyboard_->waitChar();
 }
-std::string Console::readLine() {
+Task<std::string> Console::readLine() {
     return keyboard_->readLine();
 }
 
-void Console::idle() {
+Task<> Console::idle() {
     present();
-    machine_.waitForInput(std::nullopt);
+    co_await untilInput(machine_);
     endIfRequested(machine_, endSteps_);
 }
 

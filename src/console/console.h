@@ -10,6 +10,7 @@
 #include "machine/machine.h"
 #include "machine/screen_image.h"
 #include "services/end_program.h"
+#include "services/task.h"
 
 namespace krombix {
 
@@ -48,17 +49,17 @@ public:
     void setDisplayMode(int mode);
     void setPaletteRegister(int attribute, std::int32_t packedColour);
     void fillBox(int x1, int y1, int x2, int y2, int attribute);
-    void beep();
-    void tone(int frequency, float durationTicks);
+    Task<> beep();
+    Task<> tone(int frequency, float durationTicks);
 
     // Keyboard. A key text is empty, one character, or character 0 and the scan code.
     std::string poll();
-    std::string waitChar();
-    std::string readLine();
+    Task<std::string> waitChar();
+    Task<std::string> readLine();
 
     // Shows the screen if it changed, then sleeps until input may have arrived; ends the
     // program there when it has been asked to end.
-    void idle();
+    Task<> idle();
     // Hands the screen to the machine if it changed since the last time.
     void present();
     // The last step of the program: the machine gets the screen as it was left.

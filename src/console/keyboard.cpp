@@ -35,26 +35,26 @@ std::string Keyboard::poll() {
     return std::string(1, static_cast<char>(key->character));
 }
 
-std::string Keyboard::waitChar() {
-    const Key key = waitForKey();
-    return std::string(1, isExtendedKey(key) ? '\0' : static_cast<char>(key.character));
+Task<std::string> Keyboard::waitChar() {
+    const Key key = co_await waitForKey();
+    co_return std::string(1, isExtendedKey(key) ? '\0' : static_cast<char>(key.character));
 }
 
-std::string Keyboard::readLine() {
+Task<std::string> Keyboard::readLine() {
     LineEdit edit;
     EntryLayout layout(grid_);
     std::string shown;
     for (;;) {
         const EntryLayout::Position cursor = layout.cellOf(edit.cursor());
         grid_.placeCursor(cursor.row, cursor.column);
-        const Key key = nextEntryKey(edit);
+        const Key key = co_await nextEntryKey(edit);
         const EntryKey action = entryKeyOf(key);
         if (action == EntryKey::Enter) break;
         if (action == EntryKey::Break) {
             display_.hideCursorMark();
             breakProgram();
         }
-        if (!apply(edit, action, key)) tones_.beep();
+        if (!apply(edit, action, key)) co_await tones_.beep();
         redraw(layout, shown, edit.text());
         shown = edit.text();
     }
@@ -62,27 +62,27 @@ std::string Keyboard::readLine() {
     const EntryLayout::Position end = layout.endOf(edit.text().size());
     grid_.placeCursor(end.row, end.column);
     grid_.endLine();
-    return edit.text();
+    co_return edit.text();
 }
 
-Key Keyboard::waitForKey() {
+Task<Key> Keyboard::waitForKey() {
     for (;;) {
         endIfRequested(machine_, endSteps_);
-        if (const std::optional<Key> key = machine_.nextKey()) return *key;
+        if (const std::optional<Key> key = machine_.nextKey()) co_return *key;
         display_.presentTo(machine_);
-        machine_.waitForInput(std::nullopt);
+        co_await untilInput(machine_);
     }
 }
 
 // The mark shows only while the entry waits. It stays up while a key is handled, so that a key
 // that changes nothing presents nothing.
-Key Keyboard::nextEntryKey(const LineEdit& edit) {
+Task<Key> Keyboard::nextEntryKey(const LineEdit& edit) {
     if (const std::optional<Key> key = machine_.nextKey()) {
         display_.hideCursorMark();
-        return *key;
+        co_return *key;
     }
     display_.showCursorMark(grid_.row(), grid_.column(), edit.insertMode(), grid_.textColour());
-    return waitForKey();
+    co_return co_await waitForKey();
 }
 
 bool Keyboard::apply(LineEdit& edit, EntryKey action, const Key& key) {

@@ -5,6 +5,7 @@
 
 #include "machine/machine.h"
 #include "services/end_program.h"
+#include "services/task.h"
 
 namespace krombix {
 
@@ -24,14 +25,14 @@ public:
     // Never waits and never draws.
     std::string poll();
     // Shows the screen and waits for one key: its character, 0 for an extended key.
-    std::string waitChar();
+    Task<std::string> waitChar();
     // The line editor at the grid cursor, in the text colour, until Enter; the line is ended.
     // Ctrl+C or Ctrl+Break ends the program.
-    std::string readLine();
+    Task<std::string> readLine();
 
 private:
-    Key waitForKey();
-    Key nextEntryKey(const LineEdit& edit);
+    Task<Key> waitForKey();
+    Task<Key> nextEntryKey(const LineEdit& edit);
     bool apply(LineEdit& edit, EntryKey action, const Key& key);
     void redraw(EntryLayout& layout, const std::string& shown, const std::string& text);
     [[noreturn]] void breakProgram();

@@ -29,16 +29,16 @@ Instant ticksToDuration(double ticks) {
 TonePlayer::TonePlayer(Machine& machine, VgaDisplay& display, EndSteps& endSteps)
     : machine_(machine), display_(display), endSteps_(endSteps) {}
 
-void TonePlayer::tone(int frequency, float durationTicks) {
+Task<> TonePlayer::tone(int frequency, float durationTicks) {
     // Written so that NaN fails as well.
     if (!(durationTicks >= 0.0f) || std::nearbyint(durationTicks) > kMostTicks) {
         raiseFailure(error::kIllegalFunctionCall);
     }
     if (durationTicks == 0.0f) {
         stop();
-        return;
+        co_return;
     }
-    const Instant start = waitForSoundingTone();
+    const Instant start = co_await waitForSoundingTone();
     if (frequency != 0 && !isSoundingFrequency(frequency)) {
         raiseFailure(error::kIllegalFunctionCall);
     }
@@ -47,8 +47,8 @@ void TonePlayer::tone(int frequency, float durationTicks) {
     toneEnds_ = start + duration;
 }
 
-void TonePlayer::beep() {
-    waitForSoundingTone();
+Task<> TonePlayer::beep() {
+    co_await waitForSoundingTone();
     machine_.consoleBeep();
 }
 
@@ -61,17 +61,17 @@ bool TonePlayer::sounding() const {
     return toneEnds_ && machine_.now() < *toneEnds_;
 }
 
-Instant TonePlayer::waitForSoundingTone() {
+Task<Instant> TonePlayer::waitForSoundingTone() {
     std::optional<Instant> ended;
     if (sounding()) {
         // Every write to the emulated screen shows at once, so nothing waits unshown.
         display_.presentTo(machine_);
-        machine_.sleepUntil(*toneEnds_);
+        co_await untilTime(machine_, *toneEnds_);
         ended = toneEnds_;
     }
     endIfRequested(machine_, endSteps_);
     toneEnds_.reset();
-    return ended.value_or(machine_.now());
+    co_return ended.value_or(machine_.now());
 }
 
 }  // namespace krombix

@@ -5,6 +5,7 @@
 
 #include "machine/machine.h"
 #include "services/end_program.h"
+#include "services/task.h"
 
 namespace krombix {
 
@@ -23,9 +24,9 @@ public:
 
     // 37..32767 Hz sounds, 0 is a silent pause; a duration of 0 stops a sounding tone.
     // Bad durations raise failure 5 at once, bad frequencies after the tone before has ended.
-    void tone(int frequency, float durationTicks);
+    Task<> tone(int frequency, float durationTicks);
     // The console beep, after a sounding tone has ended.
-    void beep();
+    Task<> beep();
     // Silences any tone at once: the end step of the program.
     void stop();
 
@@ -34,7 +35,7 @@ public:
 private:
     // The instant the next tone starts: where the sounding one ends, however late the wait
     // returned, so that a run of tones keeps its own time and late wake-ups do not add up.
-    Instant waitForSoundingTone();
+    Task<Instant> waitForSoundingTone();
 
     Machine& machine_;
     VgaDisplay& display_;

@@ -27,25 +27,25 @@ std::string fatalReport(const Failure& failure) {
 }
 
 // With a person at the console the report stays until a key is pressed.
-void waitForAcknowledgement(Machine& machine) {
+Task<> waitForAcknowledgement(Machine& machine) {
     machine.writeStandardOutput("\r\nHit any key to return to system");
-    machine.sleepUntil(machine.now() + std::chrono::milliseconds(500));
+    co_await untilTime(machine, machine.now() + std::chrono::milliseconds(500));
     while (machine.nextKey()) {
     }
-    while (!machine.nextKey() && !machine.endRequested()) machine.waitForInput(std::nullopt);
+    while (!machine.nextKey() && !machine.endRequested()) co_await untilInput(machine);
     machine.writeStandardOutput("\r\n");
 }
 
 }  // namespace
 
-void fatalEnd(Editor& editor, const Failure& failure) {
+Task<> fatalEnd(Editor& editor, Failure failure) {
     Machine& machine = editor.console.machine();
     machine.writeStandardOutput(fatalReport(failure));
     editor.endSteps.runAll();
     if (machine.standardStreamsAreConsole()) {
         // What was drawn before the failure shows while the report waits.
         editor.console.present();
-        waitForAcknowledgement(machine);
+        co_await waitForAcknowledgement(machine);
     }
     throw ProgramEnd{};
 }

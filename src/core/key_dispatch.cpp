@@ -15,47 +15,47 @@ constexpr char kEsc = 27;
 constexpr char kEnter = 13;
 
 // An extended key is character 0 and its scan code; only the scan code tells them apart.
-std::optional<Point> dispatchExtendedKey(Editor& editor, unsigned char scanCode) {
+Task<std::optional<Point>> dispatchExtendedKey(Editor& editor, unsigned char scanCode) {
     switch (scanCode) {
         case scan::kUp:
-            return stepUp(editor);
+            co_return co_await stepUp(editor);
         case scan::kDown:
-            return stepDown(editor);
+            co_return co_await stepDown(editor);
         case scan::kRight:
-            return menuRight(editor);
+            co_return menuRight(editor);
         case scan::kLeft:
-            return menuLeft(editor);
+            co_return menuLeft(editor);
         default:
-            return std::nullopt;
+            co_return std::nullopt;
     }
 }
 
 }  // namespace
 
-Point dispatchKey(Editor& editor) {
+Task<Point> dispatchKey(Editor& editor) {
     for (;;) {
         std::string key = editor.console.poll();
         if (key.empty()) {
             // Nothing waiting: sleep until input may have come instead of asking again at once.
-            editor.console.idle();
+            co_await editor.console.idle();
             continue;
         }
-        if (key == "0") return zeroPalette(editor);
-        if (key == std::string(1, kEsc)) return shutDown(editor);
-        if (key == std::string(1, kEnter)) return dispatchEnter(editor);
+        if (key == "0") co_return co_await zeroPalette(editor);
+        if (key == std::string(1, kEsc)) shutDown(editor);
+        if (key == std::string(1, kEnter)) co_return co_await dispatchEnter(editor);
         if (key.size() < 2) continue;
-        if (auto point = dispatchExtendedKey(editor, static_cast<unsigned char>(key.back()))) {
-            return *point;
-        }
+        const auto scanCode = static_cast<unsigned char>(key.back());
+        const std::optional<Point> point = co_await dispatchExtendedKey(editor, scanCode);
+        if (point) co_return *point;
     }
 }
 
-Point dispatchEnter(Editor& editor) {
-    if (editor.menuItem < menu::kRayTrace) return Point::Poll;
-    if (editor.menuItem == menu::kRayTrace) return enterRayTraceValues(editor);
-    if (editor.menuItem == menu::kLoad) return loadPalette(editor);
-    if (editor.menuItem == menu::kSave) return savePalette(editor);
-    return resetPalette(editor);
+Task<Point> dispatchEnter(Editor& editor) {
+    if (editor.menuItem < menu::kRayTrace) co_return Point::Poll;
+    if (editor.menuItem == menu::kRayTrace) co_return co_await enterRayTraceValues(editor);
+    if (editor.menuItem == menu::kLoad) co_return co_await loadPalette(editor);
+    if (editor.menuItem == menu::kSave) co_return co_await savePalette(editor);
+    co_return resetPalette(editor);
 }
 
 }  // namespace krombix

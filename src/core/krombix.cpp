@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "core/krombix.h"
 
+#include <optional>
+
 #include "commands/palette_commands.h"
 #include "console/console.h"
 #include "core/fatal_end.h"
@@ -17,28 +19,28 @@ namespace krombix {
 namespace {
 
 // Runs the code of one point and names the point at which the loop goes on.
-Point runPoint(Editor& editor, Point point) {
+Task<Point> runPoint(Editor& editor, Point point) {
     switch (point) {
         case Point::StartUp:
-            return startUp(editor);
+            co_return startUp(editor);
         case Point::Refresh:
-            return refreshPanels(editor);
+            co_return refreshPanels(editor);
         case Point::Menu:
-            return drawMenuBar(editor);
+            co_return drawMenuBar(editor);
         case Point::Poll:
-            return dispatchKey(editor);
+            co_return co_await dispatchKey(editor);
         case Point::OnModeFailure:
-            return onModeFailure(editor);
+            co_return onModeFailure(editor);
         case Point::EndAfterModeFailure:
             endAfterModeFailure(editor);
         case Point::OnWriteFailure:
-            return onWriteFailure(editor);
+            co_return onWriteFailure(editor);
         case Point::OnReadFailure:
-            return onReadFailure(editor);
+            co_return onReadFailure(editor);
         case Point::FileFailureResume:
-            return fileFailureResume(editor);
+            co_return co_await fileFailureResume(editor);
     }
-    return Point::Poll;
+    co_return Point::Poll;
 }
 
 Point handlerPoint(Handler handler) {
@@ -55,10 +57,11 @@ Point handlerPoint(Handler handler) {
 
 // A failure abandons whatever was under way and lands here, at the top of the loop; the armed
 // handler then runs as a point of the loop, with nothing of the interrupted work to return into.
-[[noreturn]] void runLoop(Editor& editor, Point point) {
+// It ends only by an exception: the program's end or a fatal failure.
+Task<> runLoop(Editor& editor, Point point) {
     for (;;) {
         try {
-            point = runPoint(editor, point);
+            point = co_await runPoint(editor, point);
         } catch (const Failure& failure) {
             point = handlerPoint(editor.trap.take(failure));
         }
@@ -67,8 +70,8 @@ Point handlerPoint(Handler handler) {
 
 }  // namespace
 
-int runKrombix(Machine& machine, const EditorSetup& setup, std::shared_ptr<FileSystem> fileSystem,
-               const EditorWatch& watch) {
+Task<int> runKrombixTask(Machine& machine, EditorSetup setup,
+                         std::shared_ptr<FileSystem> fileSystem, EditorWatch watch) {
     EndSteps endSteps;
     TextFiles files(fileSystem ? std::move(fileSystem) : std::make_shared<PosixFileSystem>());
     endSteps.add([&files] { files.closeAll(); });
@@ -77,15 +80,23 @@ int runKrombix(Machine& machine, const EditorSetup& setup, std::shared_ptr<FileS
     if (setup) setup(editor.store);
     if (watch) watch(editor);
     try {
+        std::optional<Failure> fatalFailure;
         try {
-            runLoop(editor, Point::StartUp);
+            co_await runLoop(editor, Point::StartUp);
         } catch (const FatalFailure& fatal) {
-            fatalEnd(editor, fatal.failure);
+            fatalFailure = fatal.failure;
         }
+        // Outside the handler, which cannot wait.
+        if (fatalFailure) co_await fatalEnd(editor, *fatalFailure);
     } catch (const ProgramEnd&) {
         console.finish();
     }
-    return 0;
+    co_return 0;
+}
+
+int runKrombix(Machine& machine, const EditorSetup& setup, std::shared_ptr<FileSystem> fileSystem,
+               const EditorWatch& watch) {
+    return finishNow(runKrombixTask(machine, setup, std::move(fileSystem), watch));
 }
 
 int runKrombix(Machine& machine, const EditorSetup& setup, std::shared_ptr<FileSystem> fileSystem) {

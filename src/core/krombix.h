@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "machine/machine.h"
+#include "services/task.h"
 
 namespace krombix {
 
@@ -26,5 +27,11 @@ int runKrombix(Machine& machine, const EditorSetup& setup, std::shared_ptr<FileS
 using EditorWatch = std::function<void(const Editor&)>;
 int runKrombix(Machine& machine, const EditorSetup& setup, std::shared_ptr<FileSystem> fileSystem,
                const EditorWatch& watch);
+
+// The program as a task, for a machine whose waits return to its host (the web page): it is
+// suspended at each wait and resumed by the machine. `runKrombix` runs it on a machine that
+// blocks.
+Task<int> runKrombixTask(Machine& machine, EditorSetup setup,
+                         std::shared_ptr<FileSystem> fileSystem, EditorWatch watch);
 
 }  // namespace krombix

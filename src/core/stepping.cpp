@@ -28,14 +28,14 @@ void wrapLevels(WorkingColour& colour, float by) {
     }
 }
 
-Point step(Editor& editor, float by) {
+Task<Point> step(Editor& editor, float by) {
     // Items past col# have nothing to step; the entry is still written back on the 64 levels.
-    if (editor.menuItem > menu::kColourNumber) editor.console.beep();
+    if (editor.menuItem > menu::kColourNumber) co_await editor.console.beep();
     if (editor.menuItem == menu::kColourNumber) {
         editor.colourNumber = editor.colourNumber + by;
         if (editor.colourNumber > kLastEntry) editor.colourNumber = 0;
         if (editor.colourNumber < 0) editor.colourNumber = kLastEntry;
-        return Point::Refresh;
+        co_return Point::Refresh;
     }
     WorkingColour& colour = editor.colour;
     if (stepsRed(editor.menuItem)) colour.red = colour.red + by;
@@ -43,16 +43,16 @@ Point step(Editor& editor, float by) {
     if (stepsBlue(editor.menuItem)) colour.blue = colour.blue + by;
     wrapLevels(colour, by);
     storeWorkingColour(colour, editor.store, editor.colourNumber);
-    return Point::Refresh;
+    co_return Point::Refresh;
 }
 
 }  // namespace
 
-Point stepUp(Editor& editor) {
+Task<Point> stepUp(Editor& editor) {
     return step(editor, 1);
 }
 
-Point stepDown(Editor& editor) {
+Task<Point> stepDown(Editor& editor) {
     return step(editor, -1);
 }
 

@@ -3,11 +3,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string_view>
 
 #include "machine/pc_keys.h"
 #include "machine/screen_image.h"
+#include "services/coroutine.h"
 #include "services/end_program.h"
 
 namespace krombix {
@@ -74,6 +76,21 @@ public:
     virtual Instant now() const = 0;
     virtual void sleepUntil(Instant deadline) = 0;
 
+    // The two waits as a coroutine awaits them (`untilInput`, `untilTime`). A back-end that
+    // blocks waits in the calls above and gives true. One that must return to its host to wait
+    // gives false and resumes `waiter` once the wait is over.
+    virtual bool startWaitForInput(std::optional<Instant> deadline,
+                                   coro::coroutine_handle<> waiter) {
+        (void)waiter;
+        waitForInput(deadline);
+        return true;
+    }
+    virtual bool startSleepUntil(Instant deadline, coro::coroutine_handle<> waiter) {
+        (void)waiter;
+        sleepUntil(deadline);
+        return true;
+    }
+
     // Whether the program has been asked from outside to end (a signal, the display gone).
     // From then on the waits return at once, and the console ends the program at the next one,
     // through its end steps.
@@ -97,5 +114,40 @@ public:
     // Whether standard input and standard output are both the console (not redirected).
     virtual bool standardStreamsAreConsole() const = 0;
 };
+
+// A wait of the machine for a coroutine: over at once on a back-end that blocks.
+class MachineWait {
+public:
+    MachineWait(Machine& machine, std::optional<Instant> deadline, bool forInput)
+        : machine_(machine), deadline_(deadline), forInput_(forInput) {}
+    bool await_ready() const noexcept { return false; }
+    // What the wait throws leaves at the await: not every compiler lets it out of here.
+    bool await_suspend(coro::coroutine_handle<> waiter) noexcept {
+        try {
+            return !(forInput_ ? machine_.startWaitForInput(deadline_, waiter)
+                               : machine_.startSleepUntil(deadline_.value_or(Instant{}), waiter));
+        } catch (...) {
+            failure_ = std::current_exception();
+            return false;
+        }
+    }
+    void await_resume() const {
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+private:
+    Machine& machine_;
+    std::optional<Instant> deadline_;
+    bool forInput_;
+    std::exception_ptr failure_;
+};
+
+// Until a key may be waiting or the deadline (if any) has passed.
+inline MachineWait untilInput(Machine& machine, std::optional<Instant> deadline = std::nullopt) {
+    return MachineWait(machine, deadline, true);
+}
+inline MachineWait untilTime(Machine& machine, Instant deadline) {
+    return MachineWait(machine, deadline, false);
+}
 
 }  // namespace krombix

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "services/task.h"
+
 #ifdef _WIN32
 // Windows keeps neither owner numbers nor process limits; the calls that take them are never
 // made there.
@@ -71,6 +73,17 @@ public:
     // The path that a file to be written by `path` is made or replaced under; such a file system
     // writes back to the file that the same name last read.
     virtual std::string pathForWriting(const std::string& path) { return path; }
+
+    // For a file system whose changes are kept elsewhere, later (the web page's storage). Over
+    // once every change made so far is kept, giving 0, or the system error of the first that
+    // could not be, whose change is then undone.
+    virtual Task<int> changesKept() { co_return 0; }
+    // Brings what `path` holds up to what is kept (another tab may have changed it), before a
+    // file is opened by it.
+    virtual Task<> upToDate(std::string path) {
+        (void)path;
+        co_return;
+    }
 };
 
 // The real file system. Tests derive from it and override the calls they want to fail.

@@ -11,6 +11,7 @@
 #include "services/file_system.h"
 #include "services/file_writer.h"
 #include "services/line_reader.h"
+#include "services/os_error_mapping.h"
 
 namespace krombix {
 
@@ -139,6 +140,16 @@ void TextFiles::close(int number) {
         writer.markFailed(failed);
     }
     if (failed != 0) raiseFailure(failed);
+}
+
+Task<> TextFiles::changesKept() {
+    const int systemError = co_await fileSystem_->changesKept();
+    if (systemError != 0) raiseFailure(transferFailure(systemError));
+}
+
+Task<> TextFiles::upToDate(std::string name) {
+    const std::string path = toSystemPath(name);
+    co_await fileSystem_->upToDate(path);
 }
 
 void TextFiles::closeAfterFailure(int number) noexcept {

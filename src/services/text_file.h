@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/task.h"
 #include "services/temporary_files.h"
 
 namespace krombix {
@@ -40,6 +41,11 @@ public:
     void closeAfterFailure(int number) noexcept;
     // The end-of-program step: every open file is closed.
     void closeAll() noexcept;
+    // Over once what the files closed so far changed is kept: a close's work, on a file system
+    // that keeps it later. Raises the failure of a change that could not be kept.
+    Task<> changesKept();
+    // Before `name` is opened: what it holds brought up to what is kept.
+    Task<> upToDate(std::string name);
     bool isOpen(int number) const;
 
 private:

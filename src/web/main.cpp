@@ -2,10 +2,13 @@
 // The program in a web page: the editor runs until it ends, then again each time the page's
 // restart button asks for it. Its files are in the page's folder; the page's palette view reads
 // the working table of the run.
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/krombix.h"
+#include "platform/web/browser/page_boundary.h"
 #include "platform/web/browser/page_folder.h"
 #include "platform/web/browser/web_machine.h"
 #include "services/map_lines.h"
@@ -34,36 +37,59 @@ std::string mapFileOf(const krombix::PaletteTable& table) {
 }  // namespace
 
 // Asked by the page when it is about to be left.
-extern "C" int krombix_has_unsaved_edits() {
-    if (theStore == nullptr) return 0;
+bool hasUnsavedEdits() {
+    if (theStore == nullptr) return false;
     const krombix::PaletteTable& working = theStore->working;
-    return !same(working, theStore->loaded) && !(lastSaved && same(working, *lastSaved)) ? 1 : 0;
+    return !same(working, theStore->loaded) && !(lastSaved && same(working, *lastSaved));
 }
 
-// Asked by the page once the editor has ended, to keep what would be lost as a file.
-extern "C" const char* krombix_unsaved_map() {
-    return unsavedMap.data();
-}
-extern "C" int krombix_unsaved_map_size() {
-    return static_cast<int>(unsavedMap.size());
+// What the page asks of the program itself.
+void answerThePage() {
+    krombix::page::Entries& entries = krombix::page::entries();
+    entries.hasUnsavedEdits = hasUnsavedEdits;
+    // Asked once the editor has ended, to keep what would be lost as a file.
+    entries.unsavedMap = [] { return unsavedMap; };
+    entries.paletteView = krombix::paletteViewForThePage;
+    entries.workingTable = krombix::workingTableForThePage;
 }
 
-int main() {
-    auto machine = krombix::WebMachine::open(krombix::readScreen, krombix::readSignal);
+// Every run of the editor, each after the page asked for it again.
+krombix::Task<> runEditorRuns(krombix::WebMachine& machine) {
     // A save is kept while the program is still in it: the working table is what it wrote.
     auto folder = krombix::openPageFolder([] {
         if (theStore != nullptr) lastSaved = theStore->working;
     });
-    machine->whenEnding(
-        [] { unsavedMap = krombix_has_unsaved_edits() != 0 ? mapFileOf(theStore->working) : ""; });
+    machine.whenEnding([] { unsavedMap = hasUnsavedEdits() ? mapFileOf(theStore->working) : ""; });
     const auto watchStore = [](krombix::PaletteStore& store) {
         theStore = &store;
         lastSaved.reset();
     };
     for (;;) {
-        krombix::runKrombix(*machine, watchStore, folder, krombix::watchEditorForThePage);
+        co_await krombix::runKrombixTask(machine, watchStore, folder,
+                                         krombix::watchEditorForThePage);
         krombix::forgetEditorForThePage();
         theStore = nullptr;
-        machine->waitForRestart();
+        co_await krombix::RestartAsked{machine};
     }
+}
+
+// The page's program: each run of the editor, then a wait for the page's restart. It returns to
+// the browser at every wait, and the page's events resume it.
+krombix::Task<> runPage(krombix::WebMachine& machine) {
+    // A fault that leaves the editor stops the page for good: the runtime's abort tells it.
+    try {
+        co_await runEditorRuns(machine);
+    } catch (...) {
+        std::abort();
+    }
+}
+
+int main() {
+    answerThePage();
+    static std::unique_ptr<krombix::WebMachine> machine =
+        krombix::WebMachine::open(krombix::readScreen, krombix::readSignal);
+    static krombix::Task<> program = runPage(*machine);
+    // Runs to the first wait; the runtime stays for the events that resume it.
+    program.start();
+    return 0;
 }

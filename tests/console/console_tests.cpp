@@ -57,14 +57,14 @@ TEST_F(ConsoleOnMachine, PresentsOnlyWhatChanged) {
 
     console.printLine("a");
     machine.pressKeyAt(ordinaryKey('k'), std::chrono::seconds(2));
-    console.idle();
+    finishNow(console.idle());
     EXPECT_EQ(machine.presentCount(), 2);
     EXPECT_EQ(machine.now(), std::chrono::seconds(2));
     EXPECT_EQ(console.poll(), "k");
 }
 
 TEST_F(ConsoleOnMachine, EndStepsStopTheTone) {
-    console.tone(440, 5);
+    finishNow(console.tone(440, 5));
     endSteps.runAll();
     EXPECT_EQ(machine.toneStops().size(), 1u);
 }

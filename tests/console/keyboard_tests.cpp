@@ -150,7 +150,7 @@ TEST_F(LineEntry, EditingKeysGiveTheExpectedText) {
         rig.press(entry.keys);
         rig.press({kEnter});
 
-        EXPECT_EQ(rig.keyboard.readLine(), entry.result);
+        EXPECT_EQ(finishNow(rig.keyboard.readLine()), entry.result);
         EXPECT_EQ(rig.machine.beeps().size(), entry.beeps);
         EXPECT_EQ(cellText(rig.screen(), 16, 26, static_cast<int>(entry.result.size())),
                   entry.result);
@@ -160,7 +160,7 @@ TEST_F(LineEntry, EditingKeysGiveTheExpectedText) {
 
 TEST_F(LineEntry, ErasedCharactersAreBlankedOnTheScreen) {
     press({"abc", kEsc, "d", kEnter});
-    EXPECT_EQ(keyboard.readLine(), "d");
+    EXPECT_EQ(finishNow(keyboard.readLine()), "d");
     EXPECT_EQ(cellText(screen(), 16, 26, 3), "d  ");
     EXPECT_TRUE(cellPixelsAre(screen(), 16, 27, 0));
     EXPECT_TRUE(cellPixelsAre(screen(), 16, 28, 0));
@@ -169,13 +169,13 @@ TEST_F(LineEntry, ErasedCharactersAreBlankedOnTheScreen) {
 
 TEST_F(LineEntry, DeletingInsideRedrawsTheRestOfTheText) {
     press({"abcd", kHome, kRight, kDel, kEnter});
-    EXPECT_EQ(keyboard.readLine(), "acd");
+    EXPECT_EQ(finishNow(keyboard.readLine()), "acd");
     EXPECT_EQ(cellText(screen(), 16, 26, 5), "acd  ");
 }
 
 TEST_F(LineEntry, TheLineEndsAfterEnter) {
     press({"abc", kHome, kEnter});
-    keyboard.readLine();
+    finishNow(keyboard.readLine());
     EXPECT_EQ(grid.row(), 17);
     EXPECT_EQ(grid.column(), 1);
     EXPECT_FALSE(screen().cursorMark.shown);
@@ -184,7 +184,7 @@ TEST_F(LineEntry, TheLineEndsAfterEnter) {
 TEST_F(LineEntry, The256thCharacterIsRefusedWithABeep) {
     const std::string full(255, 'x');
     press({full.c_str(), "y", kHome, "z", kIns, "w", kEnter});
-    const std::string line = keyboard.readLine();
+    const std::string line = finishNow(keyboard.readLine());
     EXPECT_EQ(line, "z" + std::string(254, 'x'));  // overwrite still works at the limit
     EXPECT_EQ(machine.beeps().size(), 2u);
 }
@@ -192,14 +192,14 @@ TEST_F(LineEntry, The256thCharacterIsRefusedWithABeep) {
 TEST_F(LineEntry, TabStopsAtTheLengthLimit) {
     const std::string almost(253, 'x');
     press({almost.c_str(), kTab, kEnter});
-    EXPECT_EQ(keyboard.readLine(), almost + "  ");
+    EXPECT_EQ(finishNow(keyboard.readLine()), almost + "  ");
     EXPECT_EQ(machine.beeps().size(), 1u);
 }
 
 TEST_F(LineEntry, CursorMarkIsShownWhileWaiting) {
     recordMarks();
     pressSlowly({ordinaryKey('a'), ordinaryKey('b'), kIns, kLeft, kEnter});
-    EXPECT_EQ(keyboard.readLine(), "ab");
+    EXPECT_EQ(finishNow(keyboard.readLine()), "ab");
 
     ASSERT_EQ(marks.size(), 5u);
     const int expectedColumns[] = {26, 27, 28, 28, 27};
@@ -223,7 +223,7 @@ TEST_F(LineEntry, EntryWrapsPastColumn80AndMovesBackToTheRowAbove) {
     recordMarks();
     machine.type("0123456789");
     pressSlowly({kLeft, kLeft, kLeft, kLeft, kLeft, kEnter});
-    EXPECT_EQ(keyboard.readLine(), "0123456789");
+    EXPECT_EQ(finishNow(keyboard.readLine()), "0123456789");
 
     EXPECT_EQ(cellText(screen(), 16, 75, 6), "012345");
     EXPECT_EQ(cellText(screen(), 17, 1, 4), "6789");
@@ -241,7 +241,7 @@ TEST_F(LineEntry, EntryWrapsPastColumn80AndMovesBackToTheRowAbove) {
 TEST_F(LineEntry, TextEndingInColumn80EndsOnTheNextRow) {
     grid.moveCursor(16, 71);
     press({"0123456789", kEnter});
-    keyboard.readLine();
+    finishNow(keyboard.readLine());
     EXPECT_EQ(grid.row(), 17);
     EXPECT_EQ(grid.column(), 1);
 }
@@ -251,7 +251,7 @@ TEST_F(LineEntry, EntryOnTheLastScrollingRowScrollsWithItsText) {
     grid.printItem("top");
     grid.moveCursor(29, 71);
     press({"0123456789abc", kHome, "X", kEnter});
-    EXPECT_EQ(keyboard.readLine(), "X123456789abc");
+    EXPECT_EQ(finishNow(keyboard.readLine()), "X123456789abc");
     // Reaching column 1 scrolled once and the line end once more.
     EXPECT_EQ(cellText(screen(), 27, 71, 10), "X123456789");
     EXPECT_EQ(cellText(screen(), 28, 1, 4), "abc ");
@@ -266,7 +266,7 @@ TEST(LineEntryBreak, CtrlCAndCtrlBreakEndTheProgram) {
         EntryRig rig;
         rig.press({"ab", breakKey, "more keys", kEnter});
 
-        EXPECT_THROW(rig.keyboard.readLine(), ProgramEnd);
+        EXPECT_THROW(finishNow(rig.keyboard.readLine()), ProgramEnd);
         EXPECT_EQ(rig.machine.standardOutput(), "*Break*\n");
         EXPECT_EQ(rig.machine.keysLeft(), 0u);
         EXPECT_TRUE(rig.endStepsRan);
@@ -290,13 +290,13 @@ TEST_F(LineEntry, PollGivesKeyTextsWithoutWaitingOrDrawing) {
 TEST_F(LineEntry, WaitCharGivesOneCharacterAndPresentsBeforeWaiting) {
     press({kUp});
     machine.pressKeyAt(ordinaryKey('y'), milliseconds(500));
-    EXPECT_EQ(keyboard.waitChar(), std::string(1, '\0'));
+    EXPECT_EQ(finishNow(keyboard.waitChar()), std::string(1, '\0'));
     EXPECT_EQ(machine.presentCount(), 0);
-    EXPECT_EQ(keyboard.waitChar(), "y");
+    EXPECT_EQ(finishNow(keyboard.waitChar()), "y");
     EXPECT_EQ(machine.now(), milliseconds(500));
     EXPECT_EQ(machine.presentCount(), 1);
     EXPECT_FALSE(screen().cursorMark.shown);
-    EXPECT_THROW(keyboard.waitChar(), ScriptExhausted);
+    EXPECT_THROW(finishNow(keyboard.waitChar()), ScriptExhausted);
 }
 
 }  // namespace

@@ -38,9 +38,9 @@ TEST_F(Tones, TickIsThePcTimerPeriod) {
 }
 
 TEST_F(Tones, EachToneWaitsForTheOneBeforeAndReturnsAtOnce) {
-    player.tone(200, 5);
-    player.tone(150, 5);
-    player.tone(100, 5);
+    finishNow(player.tone(200, 5));
+    finishNow(player.tone(150, 5));
+    finishNow(player.tone(100, 5));
 
     EXPECT_EQ(machine.now(), 2 * fiveTicks);
     const double seconds = std::chrono::duration<double>(machine.now()).count();
@@ -56,7 +56,7 @@ TEST_F(Tones, EachToneWaitsForTheOneBeforeAndReturnsAtOnce) {
 TEST_F(Tones, LateWakeUpsDoNotAddUp) {
     const Instant late = std::chrono::milliseconds(10);
     machine.setSleepLateness(late);
-    for (int i = 0; i < 4; ++i) player.tone(200, 5);
+    for (int i = 0; i < 4; ++i) finishNow(player.tone(200, 5));
     ASSERT_EQ(machine.tones().size(), 4u);
     for (std::size_t i = 1; i < 4; ++i) {
         EXPECT_EQ(machine.tones()[i].start, static_cast<int>(i) * fiveTicks + late) << i;
@@ -66,41 +66,41 @@ TEST_F(Tones, LateWakeUpsDoNotAddUp) {
 // Drawing shows before the sleep, once, and only when something was drawn since.
 TEST_F(Tones, WhatIsDrawnIsPresentedBeforeEachWaitForATone) {
     display.setMode(12);
-    player.tone(200, 5);
+    finishNow(player.tone(200, 5));
     EXPECT_EQ(machine.presentCount(), 0) << "no wait yet";
-    player.tone(150, 5);
+    finishNow(player.tone(150, 5));
     display.writeCell(1, 1, 'A', 15);
-    player.tone(100, 5);
-    player.tone(100, 5);
-    player.beep();
+    finishNow(player.tone(100, 5));
+    finishNow(player.tone(100, 5));
+    finishNow(player.beep());
     EXPECT_EQ(machine.presentTimes(), (std::vector<Instant>{Instant{0}, fiveTicks}));
     EXPECT_EQ(machine.lastScreen()->cell(1, 1).character, 'A');
 }
 
 TEST_F(Tones, ZeroDurationStopsTheSoundingToneAtOnce) {
-    player.tone(200, 5);
-    player.tone(100, 0);
+    finishNow(player.tone(200, 5));
+    finishNow(player.tone(100, 0));
     EXPECT_EQ(machine.now(), Instant{0});
     EXPECT_EQ(machine.toneStops(), std::vector<Instant>{Instant{0}});
     EXPECT_FALSE(player.sounding());
-    player.beep();
+    finishNow(player.beep());
     EXPECT_EQ(machine.beeps(), std::vector<Instant>{Instant{0}});
 }
 
 TEST_F(Tones, BadFrequencyFailsOnlyAfterTheToneBeforeHasEnded) {
-    player.tone(200, 5);
+    finishNow(player.tone(200, 5));
     for (int frequency : {20, 1, 36, -5, 32768}) {
-        EXPECT_EQ(failureNumberOf([&] { player.tone(frequency, 1); }), 5) << frequency;
+        EXPECT_EQ(failureNumberOf([&] { finishNow(player.tone(frequency, 1)); }), 5) << frequency;
     }
     EXPECT_EQ(machine.now(), fiveTicks);
     EXPECT_EQ(machine.tones().size(), 1u);
 }
 
 TEST_F(Tones, FrequencyRangeAndSilentPause) {
-    player.tone(37, 1);
-    player.tone(32767, 1);
-    player.tone(0, 2);
-    player.beep();
+    finishNow(player.tone(37, 1));
+    finishNow(player.tone(32767, 1));
+    finishNow(player.tone(0, 2));
+    finishNow(player.beep());
     const std::vector<Tone> expected = {
         {37, Instant{0}, tick}, {32767, tick, tick}, {0, 2 * tick, ticksToDuration(2)}};
     EXPECT_EQ(machine.tones(), expected);
@@ -108,27 +108,27 @@ TEST_F(Tones, FrequencyRangeAndSilentPause) {
 }
 
 TEST_F(Tones, BadDurationFailsWithoutWaiting) {
-    player.tone(200, 5);
+    finishNow(player.tone(200, 5));
     for (float duration : {-1.0f, -0.01f, 65536.0f, 65535.5f, 1e9f}) {
-        EXPECT_EQ(failureNumberOf([&] { player.tone(300, duration); }), 5) << duration;
+        EXPECT_EQ(failureNumberOf([&] { finishNow(player.tone(300, duration)); }), 5) << duration;
     }
     EXPECT_EQ(machine.now(), Instant{0});
     EXPECT_EQ(machine.tones().size(), 1u);
 
-    player.tone(300, 65535.4f);
+    finishNow(player.tone(300, 65535.4f));
     EXPECT_EQ(machine.tones().back().duration, ticksToDuration(65535.4f));
 }
 
 TEST_F(Tones, BeepWaitsForTheSoundingTone) {
-    player.beep();
-    player.tone(250, 5);
-    player.beep();
+    finishNow(player.beep());
+    finishNow(player.tone(250, 5));
+    finishNow(player.beep());
     EXPECT_EQ(machine.beeps(), (std::vector<Instant>{Instant{0}, fiveTicks}));
     EXPECT_FALSE(player.sounding());
 }
 
 TEST_F(Tones, StopSilencesAToneStillSounding) {
-    player.tone(400, 5);
+    finishNow(player.tone(400, 5));
     machine.sleepUntil(tick);
     player.stop();
     EXPECT_EQ(machine.toneStops(), std::vector<Instant>{tick});

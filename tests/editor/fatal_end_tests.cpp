@@ -21,7 +21,7 @@ struct FatalEndRun {
         if (drawFirst) console.printLine("drawn");
         Editor editor{console, files, endSteps, {}, {}, {}, 0, 1, "none"};
         try {
-            fatalEnd(editor, failure);
+            finishNow(fatalEnd(editor, failure));
         } catch (const ProgramEnd&) {
             ended = true;
         }

@@ -3,7 +3,7 @@
 # folder that any static file server can serve.
 set(KROMBIX_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 set(page_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page)
-set(page_files index.html page.css page.js start_check.js screen.js keys.js layout.js pad.js reader.js
+set(page_files index.html page.css page.js wasm.js start_check.js screen.js keys.js layout.js pad.js reader.js
     load_buttons.js offline.js speaker.js folder.js folder_store.js leaving.js manifest.webmanifest
     palette_view.js fractal_preview.js fractal_counts.js preview_controls.js
     entry_choice.js palette_link.js shared_link.js palette_files.js palette_limits.js
@@ -12,18 +12,20 @@ set(page_files index.html page.css page.js start_check.js screen.js keys.js layo
     main.js folder_list.js)
 list(APPEND page_files install.js)
 
-# The page's flags, which its floor in bench/ is linked with too.
+# The page's flags. The program waits without unwinding its stack (its waits are coroutines that
+# return to the browser), keeps its files in its own memory (the page's folder), and is a module
+# that page.js instantiates: wasm.js calls it, through the runtime's methods named here.
 set(KROMBIX_WEB_LINK_OPTIONS
-    -fexceptions
-    -sASYNCIFY
-    # Room for the locals of every frame that a wait unwinds: line entry inside a load is deep.
-    -sASYNCIFY_STACK_SIZE=65536
+    -fwasm-exceptions
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
-    -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency,stringToUTF8)
-
-set(KROMBIX_WEB_EXPORTS
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_krombix_key_down,_krombix_key_texts,_krombix_load_file,_krombix_has_unsaved_edits,_krombix_unsaved_map,_krombix_unsaved_map_size,_krombix_loadable_name,_krombix_palette_view,_krombix_working_table)
+    -sFILESYSTEM=0
+    -sMODULARIZE
+    -sEXPORT_ES6
+    -sEXPORT_NAME=krombixProgram
+    -sEXPORTED_RUNTIME_METHODS=HEAPU8,stringToUTF8,UTF8ToString,lengthBytesUTF8,abort,addRunDependency,removeRunDependency
+    # The page's own entries are marked where they are defined (page_boundary.cpp).
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free)
 
 # The browser's side of the machine, which only emscripten builds.
 krombix_layer(krombix_web_browser platform/web/browser)
@@ -32,48 +34,20 @@ add_library(krombix_web_entry OBJECT web/main.cpp)
 target_link_libraries(krombix_web_entry PUBLIC krombix_web krombix_web_browser
                       PRIVATE krombix_warnings)
 
-# Asyncify instruments only the functions that can be on the stack while the program waits:
-# found in the call graph of the same program linked without it (cmake/asyncify_only.py), so
-# that a new wait anywhere is found too. The rest of the program and the libraries are left as
-# they are, which makes the WebAssembly a third smaller.
-set(calls_dir ${PROJECT_BINARY_DIR}/calls)
-set(KROMBIX_ASYNCIFY_ONLY ${calls_dir}/asyncify-only.txt)
-set(calls_options ${KROMBIX_WEB_LINK_OPTIONS})
-list(REMOVE_ITEM calls_options -sASYNCIFY)
-add_executable(krombix_calls $<TARGET_OBJECTS:krombix_web_entry>)
-target_link_libraries(krombix_calls PRIVATE krombix_web_entry)
-set_target_properties(krombix_calls PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${calls_dir})
-target_link_options(krombix_calls PRIVATE ${calls_options} ${KROMBIX_WEB_EXPORTS}
-                    --profiling-funcs)
-find_program(KROMBIX_WASM_DIS wasm-dis REQUIRED)
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(find_waits ${PROJECT_SOURCE_DIR}/cmake/asyncify_only.py)
-add_custom_command(
-    OUTPUT ${KROMBIX_ASYNCIFY_ONLY}
-    COMMAND ${KROMBIX_WASM_DIS} ${calls_dir}/krombix_calls.wasm -o ${calls_dir}/krombix_calls.wat
-    COMMAND ${Python3_EXECUTABLE} ${find_waits} ${calls_dir}/krombix_calls.wat
-            ${calls_dir}/krombix_calls.js ${KROMBIX_ASYNCIFY_ONLY}
-    DEPENDS krombix_calls ${find_waits})
-add_custom_target(krombix_asyncify_only DEPENDS ${KROMBIX_ASYNCIFY_ONLY})
-
 add_executable(krombix $<TARGET_OBJECTS:krombix_web_entry>)
 target_link_libraries(krombix PRIVATE krombix_web_entry)
-add_dependencies(krombix krombix_asyncify_only)
-set_target_properties(krombix PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KROMBIX_SITE_DIR}
-                      LINK_DEPENDS ${KROMBIX_ASYNCIFY_ONLY})
-target_link_options(krombix PRIVATE ${KROMBIX_WEB_LINK_OPTIONS} ${KROMBIX_WEB_EXPORTS}
-                    -sASYNCIFY_ONLY=@${KROMBIX_ASYNCIFY_ONLY})
+set_target_properties(krombix PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KROMBIX_SITE_DIR})
+target_link_options(krombix PRIVATE ${KROMBIX_WEB_LINK_OPTIONS})
 
 # The palette formats are a module of their own, which the page's conversion worker
 # (palette_worker.js) fetches when a palette file is first converted: the first frame does not
-# wait for them. It waits for nothing, so it needs no Asyncify, and reads bytes from memory, so
-# it needs no file system.
+# wait for them. It reads bytes from memory, so it needs no file system.
 add_executable(krombix_formats_module web/formats_main.cpp)
 target_link_libraries(krombix_formats_module PRIVATE krombix_formats krombix_warnings)
 set_target_properties(krombix_formats_module PROPERTIES OUTPUT_NAME krombix_formats SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${KROMBIX_SITE_DIR})
 target_link_options(krombix_formats_module PRIVATE
-    -fexceptions
+    -fwasm-exceptions
     -sENVIRONMENT=worker
     -sALLOW_MEMORY_GROWTH=1
     -sMODULARIZE

@@ -15,7 +15,8 @@ if(KROMBIX_WEB_SITE STREQUAL "${PROJECT_SOURCE_DIR}/build/web/site")
 endif()
 
 foreach(script screen files folder kept page touch offline palette load_buttons layout
-               palette_tools library big_folder)
+               palette_tools library big_folder
+               boundary wasm)
     add_test(NAME web_${script}
              COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/run_node.sh
                      ${CMAKE_CURRENT_LIST_DIR}/${script}.test.js)

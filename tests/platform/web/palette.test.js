@@ -265,7 +265,7 @@ test(
             const native = path.join(scratch, name);
             runConverter(['--palette', title, ugr, native]);
             const bytes = await page.evaluate(
-                (name) => Array.from(window.Module.FS.readFile('/krombix/' + name)), name);
+                (name) => Array.from(window.krombixPage.program.readFile(name)), name);
             assert.deepEqual(Buffer.from(bytes), readFileSync(native), name);
         }
         // The screen is the one that pload with the last name typed gives.
@@ -303,7 +303,7 @@ test(
         runConverter([hex, nativeDawn]);
         assert.deepEqual(
             Buffer.from(await page.evaluate(
-                () => Array.from(window.Module.FS.readFile('/krombix/dawn.map')))),
+                () => Array.from(window.krombixPage.program.readFile('dawn.map')))),
             readFileSync(nativeDawn));
         // A .txt file that is no Paint.NET palette goes in as it is, as before there was one.
         const notes = path.join(scratch, 'notes.txt');
@@ -316,7 +316,7 @@ test(
                 'goes in as it is.');
         assert.deepEqual(
             Buffer.from(await page.evaluate(
-                () => Array.from(window.Module.FS.readFile('/krombix/notes.txt')))),
+                () => Array.from(window.krombixPage.program.readFile('notes.txt')))),
             Buffer.from('1 2 3\n'));
         assert.deepEqual(errors, []);
         await context.close();
@@ -514,7 +514,7 @@ test(
             const native = path.join(scratch, name);
             runConverter([file, native]);
             const bytes = await page.evaluate(
-                (name) => Array.from(window.Module.FS.readFile('/krombix/' + name)), name);
+                (name) => Array.from(window.krombixPage.program.readFile(name)), name);
             assert.deepEqual(Buffer.from(bytes), readFileSync(native), name);
         }
         // A JPEG: the browser's decoder may round otherwise than libjpeg-turbo's.

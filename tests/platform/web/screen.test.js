@@ -306,7 +306,7 @@ test('a fault inside the program is shown instead of a frozen canvas', async () 
     // What the runtime calls when the program itself fails (an out-of-bounds access, say).
     await page.evaluate(() => {
         try {
-            abort('a fault for the test');
+            krombixPage.program.abort('a fault for the test');
         } catch {
             // abort throws on, as a fault does; the page has been told first.
         }

@@ -1,38 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/web/browser/page_folder.h"
 
-#include <emscripten.h>
-
 #include <cstdint>
 #include <string>
 #include <utility>
 
+#include "platform/web/browser/page_boundary.h"
 #include "platform/web/folder_file_system.h"
 #include "platform/web/folder_names.h"
-
-// The page's side of the folder (folder.js). Each change waits, the program paused, until the
-// browser's storage has committed it or given up.
-
-// clang-format off
-EM_ASYNC_JS(int, page_folder_keep, (const char* name, const std::uint8_t* bytes, int size), {
-    return await krombixPage.folder.keep(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
-});
-EM_ASYNC_JS(int, page_folder_forget, (const char* name), {
-    return await krombixPage.folder.forget(UTF8ToString(name));
-});
-EM_ASYNC_JS(void, page_folder_refresh, (const char* name), {
-    await krombixPage.folder.refresh(UTF8ToString(name));
-});
-EM_JS(void, page_folder_writing, (int underWay), {
-    krombixPage.folder.writing(underWay !== 0);
-});
-// clang-format on
+#include "platform/web/memory_file_system.h"
 
 namespace krombix {
 
 namespace {
 
-// Where folder.js mounts the folder and makes it the current one.
+// The folder's one path: the program's names are taken from it.
 constexpr const char* kFolder = "/krombix";
 
 // The page's answers, in the order folder.js gives them.
@@ -47,39 +29,55 @@ FolderStore::Outcome outcomeOf(int answer) {
     }
 }
 
+// The page's side of the folder (folder.js): each change answers later, once the browser's
+// storage has committed it or given up.
 class PageStore final : public FolderStore {
 public:
-    Outcome keep(const std::string& name, std::string_view bytes) override {
-        return outcomeOf(page_folder_keep(name.c_str(),
-                                          reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                          static_cast<int>(bytes.size())));
+    Answer keep(int change, const std::string& name, std::string_view bytes) override {
+        page::folderKeep(change, name, bytes);
+        return std::nullopt;
     }
-    Outcome forget(const std::string& name) override {
-        return outcomeOf(page_folder_forget(name.c_str()));
+    Answer forget(int change, const std::string& name) override {
+        page::folderForget(change, name);
+        return std::nullopt;
     }
-    void refresh(const std::string& name) override { page_folder_refresh(name.c_str()); }
-    void writesUnderWay(bool underWay) override { page_folder_writing(underWay ? 1 : 0); }
+    bool refresh(int change, const std::string& name) override {
+        page::folderRefresh(change, name);
+        return false;
+    }
+    void writesUnderWay(bool underWay) override { page::folderWriting(underWay); }
 };
 
 struct PageFolder {
     PageStore store;
-    FolderFileSystem fileSystem;
+    FolderFileSystem folder;
     explicit PageFolder(std::function<void()> onKept)
-        : fileSystem(kFolder, store, std::move(onKept)) {}
+        : folder(kFolder, pageFolderFiles(), store, std::move(onKept)) {}
 };
+
+PageFolder* theFolder = nullptr;
 
 }  // namespace
 
+// Built at its first use, which may come before the program's own start: the page hands in the
+// folder's files as soon as the WebAssembly is there.
+MemoryFileSystem& pageFolderFiles() {
+    static MemoryFileSystem files(kFolder);
+    return files;
+}
+
+void answerPageFolder(int change, int outcome) {
+    if (theFolder != nullptr) theFolder->folder.answered(change, outcomeOf(outcome));
+}
+
 std::shared_ptr<FileSystem> openPageFolder(std::function<void()> onKept) {
-    auto folder = std::make_shared<PageFolder>(std::move(onKept));
-    return std::shared_ptr<FileSystem>(folder, &folder->fileSystem);
+    auto opened =
+        std::shared_ptr<PageFolder>(new PageFolder(std::move(onKept)), [](PageFolder* folder) {
+            if (theFolder == folder) theFolder = nullptr;
+            delete folder;
+        });
+    theFolder = opened.get();
+    return std::shared_ptr<FileSystem>(opened, &opened->folder);
 }
 
 }  // namespace krombix
-
-// The name under which the page copies in a file from the user's disk (UTF-8, composed).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* krombix_loadable_name(const char* name) {
-    static std::string loadable;
-    loadable = krombix::loadableName(name == nullptr ? "" : name);
-    return loadable.c_str();
-}

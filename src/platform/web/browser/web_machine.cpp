@@ -11,45 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/web/browser/page_boundary.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/canvas_frame.h"
 #include "platform/web/load_keys.h"
 #include "platform/web/screen_reading.h"
 #include "platform/web/tone_schedule.h"
 #include "services/cp437.h"
-
-// The page's side of the machine (page.js and the modules it holds). Times are in milliseconds of
-// the page's clock, audio times in seconds of the audio clock.
-
-// clang-format off
-EM_JS(void, page_draw, (const std::uint8_t* rgba, int x, int y, int width, int height), {
-    krombixPage.draw(rgba, x, y, width, height);
-});
-EM_JS(void, page_presented, (int drew, const double* keyTimes, int count), {
-    krombixPage.presented(drew !== 0, HEAPF64.subarray(keyTimes >> 3, (keyTimes >> 3) + count));
-});
-EM_ASYNC_JS(void, page_wait, (double deadline, int wakeOnKey), {
-    await krombixPage.wait(deadline, wakeOnKey !== 0);
-});
-EM_ASYNC_JS(void, page_wait_for_restart, (), {
-    await krombixPage.ended();
-});
-EM_JS(void, page_read, (const char* said, int typing, int atMenuBar), {
-    krombixPage.screenRead(UTF8ToString(said), typing !== 0, atMenuBar !== 0);
-});
-EM_JS(double, page_audio_now, (), {
-    return krombixPage.speaker.now();
-});
-EM_JS(void, page_audio_play, (double frequency, double start, double stop), {
-    krombixPage.speaker.play(frequency, start, stop);
-});
-EM_JS(void, page_audio_cut, (double now), {
-    krombixPage.speaker.cut(now);
-});
-EM_JS(void, page_print, (const char* line), {
-    console.log(UTF8ToString(line));
-});
-// clang-format on
 
 namespace krombix {
 
@@ -70,26 +38,40 @@ struct TakenKey {
     double timeStamp;  // of its key event
 };
 
-class PageMachine;
-PageMachine* thePage = nullptr;
-
 class PageMachine final : public WebMachine {
 public:
     PageMachine(ScreenReader readScreen, SignalReader readSignal)
         : readScreen_(readScreen), readSignal_(readSignal) {
-        thePage = this;
+        page::Entries& entries = page::entries();
+        entries.keyDown = [this](std::string_view key, std::string_view code, unsigned modifiers,
+                                 double timeStamp) {
+            return takeKeyEvent(key, code, modifiers, timeStamp);
+        };
+        entries.loadFile = [this](std::string_view name, double timeStamp) {
+            return loadFile(name, timeStamp);
+        };
+        entries.keysCame = [this] { keysCame(); };
+        entries.timerFired = [this] { timerFired(); };
+        entries.restart = [this] { restart(); };
     }
-    ~PageMachine() override { thePage = nullptr; }
+    ~PageMachine() override {
+        page::Entries& entries = page::entries();
+        entries.keyDown = nullptr;
+        entries.loadFile = nullptr;
+        entries.keysCame = nullptr;
+        entries.timerFired = nullptr;
+        entries.restart = nullptr;
+    }
 
     bool hasGraphicsMode() const override { return true; }
 
     void present(const ScreenImage& screen, const Damage& damage) override {
         const std::optional<PixelRect> changed = frame_.update(screen, damage);
         if (changed) {
-            page_draw(frame_.rgba(), changed->x, changed->y, changed->width, changed->height);
+            page::draw(frame_.rgba(), changed->x, changed->y, changed->width, changed->height);
         }
-        page_presented(changed ? 1 : 0, shownKeyTimes_.data(),
-                       static_cast<int>(shownKeyTimes_.size()));
+        page::presented(changed.has_value(), shownKeyTimes_.data(),
+                        static_cast<int>(shownKeyTimes_.size()));
         shownKeyTimes_.clear();
         shown_ = &screen;
         tellWhatTheScreenSays(screen);
@@ -112,27 +94,36 @@ public:
         return taken.key;
     }
 
-    void waitForInput(std::optional<Instant> deadline) override {
+    // The page cannot block: its waits return to the browser (the two below), and these two,
+    // which nothing calls on the page, only look.
+    void waitForInput(std::optional<Instant> deadline) override { (void)deadline; }
+    void sleepUntil(Instant deadline) override { (void)deadline; }
+
+    bool startWaitForInput(std::optional<Instant> deadline,
+                           coro::coroutine_handle<> waiter) override {
         // A key that changed nothing on the screen had no canvas update to time.
         shownKeyTimes_.clear();
         toneEnds_.reset();
-        if (!keys_.empty()) return;
-        if (deadline && *deadline <= now()) return;
-        page_wait(deadline ? toMilliseconds(*deadline) : -1.0, 1);
+        if (!keys_.empty()) return true;
+        if (deadline && *deadline <= now()) return true;
+        suspend(waiter, deadline, true);
+        return false;
+    }
+
+    // Keys are still taken while sleeping; they wait in the buffer.
+    bool startSleepUntil(Instant deadline, coro::coroutine_handle<> waiter) override {
+        if (now() >= deadline) return true;
+        suspend(waiter, deadline, false);
+        return false;
     }
 
     Instant now() const override { return Instant{std::llround(emscripten_get_now() * 1e6)}; }
-
-    // Keys are still taken while sleeping; they wait in the buffer.
-    void sleepUntil(Instant deadline) override {
-        while (now() < deadline) page_wait(toMilliseconds(deadline), 0);
-    }
 
     void startTone(int frequency, Instant duration) override {
         const bool follows = followsToneBefore();
         if (!follows) tellWhatTheSignalSays(frequency);
         toneEnds_ = (follows ? *toneEnds_ : now()) + duration;
-        const double audioNow = page_audio_now();
+        const double audioNow = page::audioNow();
         if (audioNow < 0) return;
         const double seconds = std::chrono::duration<double>(duration).count();
         apply(follows ? schedule_.follow(audioNow, frequency, seconds)
@@ -141,13 +132,13 @@ public:
     }
     void stopTone() override {
         toneEnds_.reset();
-        const double audioNow = page_audio_now();
+        const double audioNow = page::audioNow();
         if (audioNow < 0) return;
-        if (schedule_.stop(audioNow)) page_audio_cut(audioNow);
+        if (schedule_.stop(audioNow)) page::audioCut(audioNow);
     }
     void consoleBeep() override {
         toneEnds_.reset();
-        const double audioNow = page_audio_now();
+        const double audioNow = page::audioNow();
         if (audioNow < 0) return;
         apply(schedule_.beep(audioNow), audioNow);
     }
@@ -163,13 +154,39 @@ public:
     }
     bool standardStreamsAreConsole() const override { return false; }
 
-    void waitForRestart() override {
-        page_wait_for_restart();
+    bool startWaitForRestart(coro::coroutine_handle<> waiter) override {
+        waiter_ = waiter;
+        wakeOnKey_ = false;
+        waitingForRestart_ = true;
+        page::ended();
+        return false;
+    }
+
+    void restart() {
+        if (!waitingForRestart_) return;
+        waitingForRestart_ = false;
         keys_.clear();
         shownKeyTimes_.clear();
         frame_.forget();
         reading_ = ScreenReading{};
         running_ = true;
+        resumeWaiter();
+    }
+
+    // A key came or a load began: the program goes on if it waits for input.
+    void keysCame() {
+        if (waiter_ && wakeOnKey_ && !waitingForRestart_ && !keys_.empty()) resumeWaiter();
+    }
+
+    // A timer that fired before the deadline by the clocks' rounding is set again; one that an
+    // earlier wait set finds no deadline, or a later one.
+    void timerFired() {
+        if (!waiter_ || waitingForRestart_ || !deadline_) return;
+        if (now() < *deadline_) {
+            page::wait(toMilliseconds(*deadline_), wakeOnKey_);
+            return;
+        }
+        resumeWaiter();
     }
 
     void whenEnding(std::function<void()> lastLook) override { lastLook_ = std::move(lastLook); }
@@ -196,6 +213,20 @@ public:
     }
 
 private:
+    void suspend(coro::coroutine_handle<> waiter, std::optional<Instant> deadline, bool wakeOnKey) {
+        waiter_ = waiter;
+        deadline_ = deadline;
+        wakeOnKey_ = wakeOnKey;
+        page::wait(deadline ? toMilliseconds(*deadline) : -1.0, wakeOnKey);
+    }
+
+    // The program runs on from its wait until it next waits.
+    void resumeWaiter() {
+        coro::coroutine_handle<> waiter = std::exchange(waiter_, nullptr);
+        deadline_.reset();
+        if (waiter) waiter.resume();
+    }
+
     // A tone asked for once the one before has ended, with no wait for a key between, was timed
     // to follow it, however late the page woke to ask: timers fire late on a loaded machine, the
     // audio clock does not.
@@ -210,9 +241,9 @@ private:
     }
 
     void apply(const ToneChange& change, double audioNow) {
-        if (change.cuts) page_audio_cut(audioNow);
+        if (change.cuts) page::audioCut(audioNow);
         if (change.plays)
-            page_audio_play(change.tone.frequency, change.tone.start, change.tone.stop);
+            page::audioPlay(change.tone.frequency, change.tone.start, change.tone.stop);
     }
 
     void tellWhatTheScreenSays(const ScreenImage& screen) {
@@ -220,20 +251,19 @@ private:
         if (reading == reading_) return;
         const std::string said = announcementOf(reading_, reading);
         reading_ = reading;
-        page_read(said.c_str(), reading.typing ? 1 : 0, reading.atMenuBar ? 1 : 0);
+        page::screenRead(said, reading.typing, reading.atMenuBar);
     }
 
     // Said as the signal's first tone starts, over the screen that the program shows.
     void tellWhatTheSignalSays(int frequency) {
         if (readSignal_ == nullptr || shown_ == nullptr) return;
         const std::string said = readSignal_(*shown_, frequency);
-        if (!said.empty())
-            page_read(said.c_str(), reading_.typing ? 1 : 0, reading_.atMenuBar ? 1 : 0);
+        if (!said.empty()) page::screenRead(said, reading_.typing, reading_.atMenuBar);
     }
 
     void flushOutput() {
         if (output_.empty()) return;
-        page_print(cp437ToUtf8(output_).c_str());
+        page::print(cp437ToUtf8(output_));
         output_.clear();
     }
 
@@ -251,6 +281,11 @@ private:
     ScreenReading reading_;
     std::function<void()> lastLook_;
     bool running_ = true;
+    // The program, while it waits: until the deadline (if any), or a key when `wakeOnKey_`.
+    coro::coroutine_handle<> waiter_;
+    std::optional<Instant> deadline_;
+    bool wakeOnKey_ = false;
+    bool waitingForRestart_ = false;
 };
 
 }  // namespace
@@ -260,27 +295,3 @@ std::unique_ptr<WebMachine> WebMachine::open(ScreenReader readScreen, SignalRead
 }
 
 }  // namespace krombix
-
-// Room for a key event's `key` and `code` texts, which the page writes before each call, so
-// that a key never needs the runtime's string calls (which give a Promise while the program
-// waits).
-extern "C" EMSCRIPTEN_KEEPALIVE char* krombix_key_texts() {
-    static char texts[2 * 64];
-    return texts;
-}
-
-// Called by the page for every keydown; gives 1 when the editor took the key, so that the page
-// keeps it from the browser.
-extern "C" EMSCRIPTEN_KEEPALIVE int krombix_key_down(const char* key, const char* code,
-                                                     int modifiers, double timeStamp) {
-    if (krombix::thePage == nullptr || key == nullptr || code == nullptr) return 0;
-    return krombix::thePage->takeKeyEvent(key, code, static_cast<unsigned>(modifiers), timeStamp)
-               ? 1
-               : 0;
-}
-
-// Called by the page's Load buttons; gives 1 when the load was started.
-extern "C" EMSCRIPTEN_KEEPALIVE int krombix_load_file(const char* name, double timeStamp) {
-    if (krombix::thePage == nullptr || name == nullptr) return 0;
-    return krombix::thePage->loadFile(name, timeStamp) ? 1 : 0;
-}

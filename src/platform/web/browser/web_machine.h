@@ -18,10 +18,21 @@ public:
     static std::unique_ptr<WebMachine> open(ScreenReader readScreen,
                                             SignalReader readSignal = nullptr);
 
-    // Waits, returning to the browser, until the page asks for the program to start again.
-    virtual void waitForRestart() = 0;
+    // Waits, returning to the browser, until the page asks for the program to start again: the
+    // page resumes `waiter` then.
+    virtual bool startWaitForRestart(coro::coroutine_handle<> waiter) = 0;
     // Runs `lastLook` as each run of the program ends, while its state is still there.
     virtual void whenEnding(std::function<void()> lastLook) = 0;
+};
+
+// The wait for a restart, for the page's main task to await.
+struct RestartAsked {
+    WebMachine& machine;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(coro::coroutine_handle<> waiter) {
+        return !machine.startWaitForRestart(waiter);
+    }
+    void await_resume() const noexcept {}
 };
 
 }  // namespace krombix

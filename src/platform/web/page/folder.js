@@ -10,10 +10,6 @@ import {earlierFile, readEarlierFolder} from './earlier_folder.js';
 import {FolderList} from './folder_list.js';
 import {FolderStore, isFileName, kKept, kNoRoom, kTaken} from './folder_store.js';
 
-const kPath = '/krombix';
-// A file from the store is written here first and then renamed into the folder, so that a load
-// already reading the old file goes on reading it whole.
-const kIncoming = '/krombix-incoming';
 // How long a removed file can be brought back.
 const kUndoMs = 10000;
 // How soon the folder is read again once the browser has cleared its storage, and how late at
@@ -47,8 +43,7 @@ export class Folder {
     constructor(paletteFiles = null) {
         this.store = new FolderStore(folderName());
         this.paletteFiles = paletteFiles;
-        this.Module = null;
-        this.FS = null;
+        this.program = null;  // wasm.js's Program, which holds the files in its memory
         this.fileList =
             new FolderList(document.getElementById('files'), (name) => this.itemFor(name));
         // The files whose bytes are in the program's memory.
@@ -82,11 +77,8 @@ export class Folder {
     // Before the program starts: the folder made. The program does not wait for the names of what
     // the store keeps, which only the strip and the page's changes need: those wait for `opened`,
     // and so does every file the program asks for.
-    async open(Module) {
-        this.Module = Module;
-        const FS = (this.FS = Module.FS);
-        FS.mkdir(kPath);
-        FS.chdir(kPath);
+    async open(program) {
+        this.program = program;
         this.takeNames();
     }
 
@@ -317,9 +309,7 @@ export class Folder {
             console.warn('KROMBIX: a record of the folder is no file, and is left out', name);
             return;
         }
-        const FS = this.FS;
-        FS.writeFile(kIncoming, bytes);
-        FS.rename(kIncoming, kPath + '/' + name);
+        this.program.putFile(name, bytes);
         this.inMemory.add(name);
         this.list(name);
     }
@@ -330,12 +320,7 @@ export class Folder {
     }
 
     forgetBytes(name) {
-        if (!this.inMemory.delete(name)) return;
-        try {
-            this.FS.unlink(kPath + '/' + name);
-        } catch (error) {
-            // Not here: nothing to forget.
-        }
+        if (this.inMemory.delete(name)) this.program.dropFile(name);
     }
 
     list(name) {
@@ -434,14 +419,7 @@ export class Folder {
         this.say(`${name} removed. Undo brings it back for ${Math.round(this.undoMs / 1000)} s.`);
     }
 
-    pageCopy(name) {
-        if (!this.inMemory.has(name)) return null;
-        try {
-            return this.FS.readFile(kPath + '/' + name);
-        } catch (error) {
-            return null;
-        }
-    }
+    pageCopy(name) { return this.inMemory.has(name) ? this.program.readFile(name) : null; }
 
     offerUndo(name, bytes, focused) {
         this.endUndo(name);
@@ -580,17 +558,7 @@ export class Folder {
         this.tell(name);
     }
 
-    // Called straight, not through ccall, which gives a promise while the program is paused.
-    loadableName(name) {
-        const M = this.Module;
-        const bytes = new TextEncoder().encode(name);
-        const text = M._malloc(bytes.length + 1);
-        HEAPU8.set(bytes, text);
-        HEAPU8[text + bytes.length] = 0;
-        const answer = M._krombix_loadable_name(text);
-        M._free(text);
-        return new TextDecoder().decode(HEAPU8.subarray(answer, HEAPU8.indexOf(0, answer)));
-    }
+    loadableName(name) { return this.program.loadableName(name); }
 
     // One line a change in the strip, read out by a screen reader.
     say(line) {

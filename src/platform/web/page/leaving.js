@@ -4,14 +4,13 @@
 // palette last loaded nor the one last saved. An idle page with nothing unsaved never asks.
 
 // Whether the working table holds edits that neither a load nor a save has matched.
-export function hasUnsavedEdits(page, program = window.Module) {
-    if (page.state !== 'running' || !program || !program._krombix_has_unsaved_edits) return false;
-    // Called straight, not through ccall, which gives a promise while the program is paused.
-    return program._krombix_has_unsaved_edits() !== 0;
+export function hasUnsavedEdits(page, program = page.program) {
+    if (page.state !== 'running' || !program || !program.running) return false;
+    return program.hasUnsavedEdits();
 }
 
 // Whether leaving `page` now would lose something.
-export function leavingLoses(page, program = window.Module) {
+export function leavingLoses(page, program = page.program) {
     if (page.folder && page.folder.keeping()) return true;
     return hasUnsavedEdits(page, program);
 }

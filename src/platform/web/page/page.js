@@ -13,6 +13,7 @@ import {Screen} from './screen.js';
 import {speaker} from './speaker.js';
 import {StartOffer} from './start_offer.js';
 import {keepUnsavedTable, loadsUnsavedTable} from './unsaved.js';
+import {Program} from './wasm.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -34,6 +35,7 @@ const page = {
     folder: null,        // folder.js
     paletteView: null,   // palette_view.js
     paletteFiles: null,  // palette_files.js
+    program: null,       // wasm.js's Program, the editor's WebAssembly
     // A file to load once the editor that starts again waits at its menu bar.
     loadOnStart: null,
 
@@ -74,23 +76,17 @@ const page = {
         }
     },
 
-    // Resolves at the deadline (a time of performance.now(); none when negative) or, when asked,
-    // at the next key the editor takes. Nothing runs in between.
-    wake: null,
+    // The program's wait, a sleep or (`wakeOnKey`) one for a key: `wakeUp` runs at the deadline
+    // (a time of performance.now(); none when negative). It replaces the timer of any wait
+    // before; the keys the editor takes wake it themselves.
+    timer: null,
     restart: null,
 
-    wait(deadline, wakeOnKey) {
-        return new Promise((resolve) => {
-            let timer = null;
-            const done = () => {
-                if (timer !== null) clearTimeout(timer);
-                if (this.wake === done) this.wake = null;
-                resolve();
-            };
-            if (deadline >= 0)
-                timer = setTimeout(done, Math.max(0, Math.ceil(deadline - performance.now())));
-            if (wakeOnKey) this.wake = done;
-        });
+    wait(deadline, wakeOnKey, wakeUp) {
+        clearTimeout(this.timer);
+        this.timer = null;
+        if (deadline >= 0)
+            this.timer = setTimeout(wakeUp, Math.max(0, Math.ceil(deadline - performance.now())));
     },
 
     ended() {
@@ -124,32 +120,24 @@ const page = {
     accepting() { return this.state === 'running' || this.state === 'loading'; },
 
     // A key for the editor, as a keydown gives it (`repeated` while a held key repeats); true when
-    // the editor took it. The texts go through memory of the program's own, so that the answer
-    // comes at once even while the program waits.
+    // the editor took it. The editor goes on with it once the page has noted it.
     sendKey(key, code, modifiers, timeStamp, repeated = false) {
-        if (!this.accepting() || !window.Module._krombix_key_texts) return false;
-        const texts = Module._krombix_key_texts();
-        Module.stringToUTF8(key, texts, 64);
-        Module.stringToUTF8(code, texts + 64, 64);
-        const taken = Module._krombix_key_down(texts, texts + 64, modifiers, timeStamp) !== 0;
+        if (!this.accepting() || !this.program || !this.program.running) return false;
+        const taken = this.program.keyDown(key, code, modifiers, timeStamp);
         if (taken) this.reader.keyTaken(repeated);
-        if (taken && this.wake) this.wake();
+        if (taken) this.program.keysCame();
         return taken;
     },
 
     // A file of the folder loaded as pload with its name would; false when the editor is not
     // waiting at its menu bar.
     loadFile(name) {
-        if (!this.accepting() || !this.atMenuBar) return false;
-        const size = 4 * name.length + 1;
-        const memory = Module._malloc(size);
-        Module.stringToUTF8(name, memory, size);
-        const started = Module._krombix_load_file(memory, performance.now()) !== 0;
-        Module._free(memory);
-        if (!started) return false;
+        if (!this.accepting() || !this.atMenuBar || !this.program || !this.program.running)
+            return false;
+        if (!this.program.loadFile(name, performance.now())) return false;
         this.atMenuBar = false;
         document.dispatchEvent(new CustomEvent('krombix-screen'));
-        if (this.wake) this.wake();
+        this.program.keysCame();
         return true;
     },
 
@@ -187,16 +175,16 @@ const page = {
         watchKeys(this, canvas);
         watchLoadButtons(this);
         canvas.focus();
-        window.Module = this.module();
-        const script = document.createElement('script');
-        script.src = 'krombix.js';
-        script.addEventListener('error', () => this.fetchFailed('krombix.js'));
-        // The program asks for its WebAssembly as it runs: a krombix.js that has run without
-        // asking could not be parsed or broke off.
-        script.addEventListener('load', () => {
-            if (!this.wasmAsked && this.state === 'loading') this.broken('krombix.js');
+        this.program = new Program(this, this.module());
+        // The program asks for its WebAssembly as it starts: a krombix.js that failed before
+        // asking could not be fetched, or parsed, or broke off.
+        this.program.start().catch((error) => {
+            if (this.wasmAsked || this.state !== 'loading') return;
+            if (error && error.notFetched)
+                this.fetchFailed('krombix.js');
+            else
+                this.broken('krombix.js');
         });
-        document.body.append(script);
     },
 
     wasmAsked: false,
@@ -243,10 +231,10 @@ const page = {
                 return {};
             },
             // The working folder opens before the program starts.
-            preRun: [() => {
-                Module.addRunDependency('krombix-folder');
-                page.folder.open(Module).finally(
-                    () => Module.removeRunDependency('krombix-folder'));
+            preRun: [(runtime) => {
+                runtime.addRunDependency('krombix-folder');
+                page.folder.open(page.program)
+                    .finally(() => runtime.removeRunDependency('krombix-folder'));
             }],
             onRuntimeInitialized: () => {
                 speaker.listen(document);

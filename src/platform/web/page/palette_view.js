@@ -123,21 +123,15 @@ const view = {
 
     // The table, the entry and the menu item as the program holds them now; none before it runs.
     read() {
-        if (typeof Module === 'undefined' || !Module.calledRun) return null;
-        const at = Module._krombix_palette_view();
-        if (!at) return null;
-        return {
-            table: HEAPU8.slice(at, at + 768),
-            current: HEAPU8[at + 768],
-            menuItem: HEAPU8[at + 769],
-        };
+        const program = window.krombixPage && window.krombixPage.program;
+        if (!program || !program.running) return null;
+        return program.paletteView();
     },
 
     readWorking() {
-        if (typeof Module === 'undefined' || !Module.calledRun) return null;
-        const at = Module._krombix_working_table();
-        if (!at) return null;
-        return HEAP16.slice(at >> 1, (at >> 1) + 768);
+        const program = window.krombixPage && window.krombixPage.program;
+        if (!program || !program.running) return null;
+        return program.workingTable();
     },
 
     refresh() {

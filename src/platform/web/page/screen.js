@@ -29,10 +29,11 @@ export class Screen {
         this.fillContext.drawImage(this.canvas, 0, 0, 640 * scale, 480 * scale);
     }
 
-    draw(rgba, x, y, width, height) {
-        if (!this.image || this.image.data.buffer !== Module.HEAPU8.buffer ||
-            this.image.data.byteOffset !== rgba) {
-            const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, rgba, 640 * 480 * 4);
+    // `frame` is the program's whole RGBA frame, a view of its memory.
+    draw(frame, x, y, width, height) {
+        if (!this.image || this.image.data.buffer !== frame.buffer ||
+            this.image.data.byteOffset !== frame.byteOffset) {
+            const pixels = new Uint8ClampedArray(frame.buffer, frame.byteOffset, frame.length);
             this.image = new ImageData(pixels, 640, 480);
         }
         this.context.putImageData(this.image, 0, 0, x, y, width, height);

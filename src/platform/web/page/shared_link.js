@@ -55,12 +55,8 @@ function earlierCopy(folder, bytes) {
     return null;
 }
 
-// The folder comes from a module that runs after this one, and opens before the editor starts.
+// The folder is made before the editor starts, and opens as it does.
 async function openedFolder(page) {
-    if (!page.folder) {
-        await new Promise(
-            (resolve) => window.addEventListener('krombix-folder', resolve, {once: true}));
-    }
     await page.folder.opened;
     return page.folder;
 }

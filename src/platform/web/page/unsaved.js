@@ -3,15 +3,10 @@
 // its own; the ended notice says so and offers to load it when the editor starts again.
 const byId = (id) => document.getElementById(id);
 
-// The table as the program wrote it out at its end (web_main.cpp), or null when it was saved.
+// The table as the program wrote it out at its end (web/main.cpp), or null when it was saved.
 function unsavedTable() {
-    const program = window.Module;
-    if (!program || !program._krombix_unsaved_map_size) return null;
-    // Called straight, not through ccall, which gives a promise while the program is paused.
-    const size = program._krombix_unsaved_map_size();
-    if (size === 0) return null;
-    const at = program._krombix_unsaved_map();
-    return HEAPU8.slice(at, at + size);
+    const program = window.krombixPage.program;
+    return program && program.running ? program.unsavedMap() : null;
 }
 
 // Gives the name the table is kept under, or null when there was none to keep or it could not be

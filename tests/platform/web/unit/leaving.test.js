@@ -5,7 +5,7 @@ import {test} from 'node:test';
 
 import {leavingLoses} from '../../../../src/platform/web/page/leaving.js';
 
-const program = (unsaved) => ({_krombix_has_unsaved_edits: () => (unsaved ? 1 : 0)});
+const program = (unsaved) => ({running: true, hasUnsavedEdits: () => unsaved});
 const folder = (keeping) => ({keeping: () => keeping});
 
 test('leaving loses something while a change is not kept or edits are unsaved', () => {
@@ -19,7 +19,7 @@ test('leaving loses something while a change is not kept or edits are unsaved', 
         ['still loading', 'loading', folder(false), program(true), false],
         ['stopped on a fault', 'failed', folder(false), program(true), false],
         ['no program yet', 'running', folder(false), null, false],
-        ['a program without the question', 'running', folder(false), {}, false],
+        ['a program that is not running', 'running', folder(false), {running: false}, false],
         ['no folder yet', 'running', null, program(false), false],
     ];
     for (const [what, state, pageFolder, pageProgram, loses] of cases)
