@@ -245,11 +245,12 @@ export async function openPage(browser, url, {answer = null, before = null, argu
 }
 
 // A page that runs has also listed its folder, which it does once its first frame is drawn.
+// Polled on a timer, not on animation frames, which a test may hold back.
 export async function waitForState(page, state, timeout = 20000) {
     await page.waitForFunction(
         (wanted) => window.krombixPage?.state === wanted &&
             (wanted !== 'running' || window.krombixPage.folder.listShown),
-        {timeout}, state);
+        {timeout, polling: 20}, state);
 }
 
 // Keys by the frame tool's names; "text:CHARS" types the characters.

@@ -343,7 +343,7 @@ export class Library {
         }
         const bytes = this.parts.mapFileBytes(palette.colours);
         let name = this.madeNames.get(palette);
-        const copy = name && folder.items.has(name) ? folder.pageCopy(name) : null;
+        const copy = name && folder.has(name) ? folder.pageCopy(name) : null;
         if (!copy || !sameBytes(copy, bytes)) {
             name = new this.parts.MapFileNames(folder.names).nameFor(palette.name);
             if (name === null) {
@@ -352,7 +352,7 @@ export class Library {
                 return false;
             }
             await folder.addNew(name, bytes);
-            if (!folder.items.has(name)) return false;  // the folder has said why
+            if (!folder.has(name)) return false;  // the folder has said why
             this.madeNames.set(palette, name);
         }
         if (!page.loadFile(name)) {

@@ -45,11 +45,12 @@ async function copyLink(readWorking) {
     }
 }
 
-// A file of the folder that holds these bytes already, from an earlier opening of the link.
-function earlierCopy(folder, bytes) {
+// A file of the folder that holds these bytes already, from an earlier opening of the link. Its
+// bytes may not have been read yet in this visit.
+async function earlierCopy(folder, bytes) {
     for (const name of folder.names) {
         if (!kLinkName.test(name)) continue;
-        const held = folder.pageCopy(name);
+        const held = await folder.bytesToGive(name).catch(() => null);
         if (held && sameBytes(held, bytes)) return name;
     }
     return null;
@@ -85,7 +86,7 @@ async function openLink(page, fragment) {
         return;
     }
     const folder = await openedFolder(page);
-    let name = earlierCopy(folder, bytes);
+    let name = await earlierCopy(folder, bytes);
     if (!name) {
         const kept = await folder.keepUnderFreeName(kLinkNames, bytes);
         if (!kept.name) {
