@@ -244,12 +244,13 @@ export async function openPage(browser, url, {answer = null, before = null, argu
     return {page, errors};
 }
 
-// A page that runs has also listed its folder, which it does once its first frame is drawn.
-// Polled on a timer, not on animation frames, which a test may hold back.
+// A page that runs has also listed its folder, which it does once its first frame is drawn (the
+// floor's page has none). Polled on a timer, not on animation frames, which a test may hold back.
 export async function waitForState(page, state, timeout = 20000) {
     await page.waitForFunction(
         (wanted) => window.krombixPage?.state === wanted &&
-            (wanted !== 'running' || window.krombixPage.folder.listShown),
+            (wanted !== 'running' || !window.krombixPage.folder ||
+             window.krombixPage.folder.listShown),
         {timeout, polling: 20}, state);
 }
 
