@@ -40,7 +40,6 @@ const view = {
 
     start() {
         const page = window.krombixPage;
-        this.makeGrid(byId('palette-grid'));
         this.choice = new EntryChoice(page, () => this.read());
         this.preview = new FractalPreview(byId('fractal-preview'));
         this.preview.onChange = () => this.describePreview();
@@ -138,6 +137,8 @@ const view = {
         if (!this.preview) return;
         const now = this.read();
         if (!now) return;
+        // Made with the first frame, not before it: 512 elements the first layout need not hold.
+        if (!this.cells.length) this.makeGrid(byId('palette-grid'));
         this.countAfterTheFirstFrame();
         const working = this.readWorking();
         const tableChanged = !sameValues(this.table, now.table);
