@@ -103,10 +103,9 @@ export class Library {
         this.view.hidden = false;
         this.toggle.setAttribute('aria-expanded', 'true');
         this.toggle.textContent = 'Close the library';
-        if (findFocused) {
-            this.body.closest('section')?.scrollIntoView({block: 'nearest'});
-            this.find.focus();
-        }
+        // Opened, its first rows come into view, in a strip that may have to scroll for them.
+        this.view.scrollIntoView({block: 'nearest'});
+        if (findFocused) this.find.focus({preventScroll: true});
         if (!this.opening) {
             this.say('Opening the library…');
             this.opening = this.fetchAll().catch((error) => {
