@@ -2,7 +2,7 @@
 #pragma once
 
 // The coroutine support of the compiler at hand: the standard header where the library has it,
-// the technical specification's where only that is there (the WebAssembly build's clang).
+// <experimental/coroutine> where only that is there (the WebAssembly build's clang).
 #if __has_include(<coroutine>) && defined(__cpp_impl_coroutine)
 #include <coroutine>
 namespace krombix::coro {
