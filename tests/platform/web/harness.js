@@ -520,3 +520,16 @@ export async function watchLongTasks(page) {
         });
     };
 }
+
+// The escape time of a pixel's centre in the whole set's view (real -2.5 to 1, square pixels),
+// written from its definition, for the preview's tests to check its counts against.
+export function wholeSetCount(x, y) {
+    const step = 3.5 / 320;
+    const cx = -2.5 + (x + 0.5) * step, cy = 125 * step - (y + 0.5) * step;
+    let zx = 0, zy = 0;
+    for (let n = 1; n <= 1000; ++n) {
+        [zx, zy] = [zx * zx - zy * zy + cx, 2 * zx * zy + cy];
+        if (zx * zx + zy * zy > 4) return n;
+    }
+    return 0;
+}

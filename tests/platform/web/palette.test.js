@@ -121,19 +121,6 @@ test('each swatch shows its entry as the screen does, the entry under edit outli
     await context.close();
 });
 
-// The escape time of the pixel's centre, written here from the whole set's view: real -2.5 to 1,
-// square pixels.
-function referenceCount(x, y) {
-    const step = 3.5 / 320;
-    const cx = -2.5 + (x + 0.5) * step, cy = 125 * step - (y + 0.5) * step;
-    let zx = 0, zy = 0;
-    for (let n = 1; n <= 1000; ++n) {
-        [zx, zy] = [zx * zx - zy * zy + cx, 2 * zx * zy + cy];
-        if (zx * zx + zy * zy > 4) return n;
-    }
-    return 0;
-}
-
 async function previewWithCounts(page) {
     await page.waitForFunction(
         () => window.krombixPage.paletteView.preview.complete, {timeout: 20000});
@@ -167,7 +154,7 @@ test('the preview colours each escape count with its entry, after every change',
     assert.equal(shown.counts.length, 320 * 250);
     for (let y = 0; y < 250; y += 13) {
         for (let x = 0; x < 320; x += 17) {
-            assert.equal(shown.counts[y * 320 + x], referenceCount(x, y), `count at ${x}, ${y}`);
+            assert.equal(shown.counts[y * 320 + x], web.wholeSetCount(x, y), `count at ${x}, ${y}`);
         }
     }
     assert.ok(

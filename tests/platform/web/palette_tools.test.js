@@ -102,19 +102,6 @@ async function countedView(page) {
     });
 }
 
-// The escape time of a pixel's centre in the whole set's view (real -2.5 to 1, square pixels),
-// written here from its definition.
-function wholeSetCount(x, y) {
-    const step = 3.5 / 320;
-    const cx = -2.5 + (x + 0.5) * step, cy = 125 * step - (y + 0.5) * step;
-    let zx = 0, zy = 0;
-    for (let n = 1; n <= 1000; ++n) {
-        [zx, zy] = [zx * zx - zy * zy + cx, 2 * zx * zy + cy];
-        if (zx * zx + zy * zy > 4) return n;
-    }
-    return 0;
-}
-
 test(
     'the preview opens on a lively place, moves by keys, wheel, drag and pinch, and goes back',
     async () => {
@@ -196,7 +183,8 @@ test(
         assert.deepEqual(whole.view, {x: -0.75, y: 0, step: 3.5 / 320});
         for (let y = 0; y < 250; y += 13)
             for (let x = 0; x < 320; x += 17)
-                assert.equal(whole.counts[y * 320 + x], wholeSetCount(x, y), `count at ${x}, ${y}`);
+                assert.equal(
+                    whole.counts[y * 320 + x], web.wholeSetCount(x, y), `count at ${x}, ${y}`);
         // Once the table has a colour, the preview shows it.
         await web.pressKeys(page, web.up(5));
         await page.waitForFunction(() => document.getElementById('preview-start').hidden);
@@ -211,7 +199,7 @@ test('without workers the counts come in slices on the page, the same', async ()
     assert.equal(await page.evaluate(() => window.krombixPage.paletteView.preview.worker), null);
     for (let y = 0; y < 250; y += 13)
         for (let x = 0; x < 320; x += 17)
-            assert.equal(whole.counts[y * 320 + x], wholeSetCount(x, y), `count at ${x}, ${y}`);
+            assert.equal(whole.counts[y * 320 + x], web.wholeSetCount(x, y), `count at ${x}, ${y}`);
     assert.deepEqual(errors, []);
     await context.close();
 });
