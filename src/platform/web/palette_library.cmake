@@ -23,23 +23,7 @@ file(GLOB library_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/formats/
      ${CMAKE_CURRENT_SOURCE_DIR}/services/*.cpp)
 list(APPEND library_sources ${CMAKE_CURRENT_SOURCE_DIR}/services/deflate/zlib_stream.cpp
      ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/library/write_palette_library.cpp)
-set(library_objects)
-foreach(source ${library_sources})
-    file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR} ${source})
-    string(REPLACE "/" "_" object_name ${relative})
-    set(object ${PROJECT_BINARY_DIR}/host/library/${object_name}.o)
-    add_custom_command(
-        OUTPUT ${object}
-        COMMAND ${KROMBIX_HOST_CXX} ${icon_flags} -I${CMAKE_CURRENT_SOURCE_DIR} -MD -MF
-                ${object}.d -c ${source} -o ${object}
-        DEPENDS ${source}
-        DEPFILE ${object}.d
-        COMMENT "Compiling ${relative} for this machine's palette library writer")
-    list(APPEND library_objects ${object})
-endforeach()
-add_custom_command(OUTPUT ${library_tool}
-                   COMMAND ${KROMBIX_HOST_CXX} ${library_objects} -lz -o ${library_tool}
-                   DEPENDS ${library_objects})
+krombix_host_tool(${library_tool} "palette library writer" ${library_sources})
 
 set(gpl3 "GPL-3+ (GNU General Public License, version 3 or later)")
 add_custom_command(

@@ -75,32 +75,13 @@ list(APPEND site_files ${KROMBIX_SITE_DIR}/LICENSE.txt)
 # The window's icon at the sizes a tab and an installed app show, drawn by the icon writer built
 # for this machine with its own compiler: so it deflates with Debian's zlib, which the
 # WebAssembly build would have to download as emscripten's port.
-find_program(KROMBIX_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
+include(${PROJECT_SOURCE_DIR}/cmake/HostTool.cmake)
 set(sdl_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl)
 set(icon_tool ${PROJECT_BINARY_DIR}/host/write_icon_png)
-set(icon_sources ${sdl_dir}/icon/write_icon_png.cpp ${sdl_dir}/window_icon.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/services/png_image.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/services/deflate/zlib_stream.cpp)
-set(icon_flags -std=c++20 -O2 -Wall -Wextra -Wpedantic)
-if(KROMBIX_WERROR)
-    list(APPEND icon_flags -Werror)
-endif()
-set(icon_objects)
-foreach(source ${icon_sources})
-    get_filename_component(name ${source} NAME_WE)
-    set(object ${PROJECT_BINARY_DIR}/host/${name}.o)
-    add_custom_command(
-        OUTPUT ${object}
-        COMMAND ${KROMBIX_HOST_CXX} ${icon_flags} -I${CMAKE_CURRENT_SOURCE_DIR} -MD -MF
-                ${object}.d -c ${source} -o ${object}
-        DEPENDS ${source}
-        DEPFILE ${object}.d
-        COMMENT "Compiling ${name}.cpp for this machine's icon writer")
-    list(APPEND icon_objects ${object})
-endforeach()
-add_custom_command(OUTPUT ${icon_tool}
-                   COMMAND ${KROMBIX_HOST_CXX} ${icon_objects} -lz -o ${icon_tool}
-                   DEPENDS ${icon_objects})
+krombix_host_tool(${icon_tool} "icon writer"
+                  ${sdl_dir}/icon/write_icon_png.cpp ${sdl_dir}/window_icon.cpp
+                  ${CMAKE_CURRENT_SOURCE_DIR}/services/png_image.cpp
+                  ${CMAKE_CURRENT_SOURCE_DIR}/services/deflate/zlib_stream.cpp)
 foreach(size 32 192 512)
     set(icon ${KROMBIX_SITE_DIR}/icon-${size}.png)
     add_custom_command(OUTPUT ${icon}
