@@ -38,9 +38,15 @@ void onError(j_common_ptr jpeg) {
     std::longjmp(decoding->failed, 1);
 }
 
-// A picture cut off short is filled in grey by libjpeg: its palette would be made up.
+// A picture whose data runs out, or stops making sense, is filled in by libjpeg for the rest of
+// its rows: its palette would be made up, and a file of a few hundred bytes could stand for a
+// picture of 2^28 pixels to decode.
+bool fillsInTheRest(int code) {
+    return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE;
+}
+
 void onMessage(j_common_ptr jpeg, int level) {
-    if (level < 0 && jpeg->err->msg_code == JWRN_JPEG_EOF) onError(jpeg);
+    if (level < 0 && fillsInTheRest(jpeg->err->msg_code)) onError(jpeg);
 }
 
 // Adobe's programs write CMYK inverted, and say so in their marker.

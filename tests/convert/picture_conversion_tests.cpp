@@ -151,6 +151,8 @@ TEST_F(PictureConversion, PicturesThatCannotBeReadGetOneLineAndStatusOne) {
         {{"crc.png", withByteChanged(png, 20)}, "a damaged PNG picture: IHDR: CRC error"},
         {{"cut.jpg", jpeg.substr(0, jpeg.size() / 2)},
          "a damaged JPEG picture: Premature end of JPEG file"},
+        {{"ended.jpg", jpeg.substr(0, jpeg.size() / 2) + "\xFF\xD9"},
+         "a damaged JPEG picture: Corrupt JPEG data: premature end of data segment"},
         {{"clear.png", testing::pngFile(clear, 8, 8, PNG_FORMAT_RGBA)},
          "every pixel of the picture is transparent"},
     };
